@@ -1,0 +1,79 @@
+#include "platform/ActionManager.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void ActionManager::addAction(Action* action, Node* target) {
+    if (!action || !target) return;
+    entries_.push_back({target, RefPtr<Action>(action)});
+    action->startWithTarget(target);
+}
+
+void ActionManager::update(float dt) {
+    updating_ = true;
+    const std::size_t n = entries_.size();  // actions started during this update wait a frame
+    for (std::size_t i = 0; i < n; ++i) {
+        if (entries_[i].dead || !entries_[i].target->isRunning()) continue;
+        RefPtr<Node> keepTarget(entries_[i].target);
+        RefPtr<Action> action = entries_[i].action;
+        action->step(dt);
+        // The step may have stopped this action (or all of the target's) through a call-back.
+        if (!entries_[i].dead && action->isDone()) {
+            entries_[i].dead = true;
+            action->stop();
+        }
+    }
+    updating_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    if (!updating_) std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    for (auto& e : entries_)
+        if (e.target == target && !e.dead) {
+            e.dead = true;
+            e.action->stop();
+        }
+    compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+    for (auto& e : entries_)
+        if (e.action.get() == action && !e.dead) {
+            e.dead = true;
+            e.action->stop();
+        }
+    compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    for (auto& e : entries_)
+        if (e.target == target && !e.dead && e.action->getTag() == tag) {
+            e.dead = true;
+            e.action->stop();
+            break;
+        }
+    compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    for (const auto& e : entries_)
+        if (e.target == target && !e.dead && e.action->getTag() == tag) return e.action.get();
+    return nullptr;
+}
+
+std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    return std::count_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.target == target && !e.dead; });
+}
+
+void ActionManager::clear() {
+    for (auto& e : entries_) e.dead = true;
+    if (!updating_) entries_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+// The shared uniform random generator. Seeded once per run (the runners take --seed).
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+void seedRandom(uint32_t seed);
+// A uniform whole number in [min, max], both bounds included; min when max < min.
+int random(int min, int max);
+// A uniform float in [0, 1).
+float random01();
+
+}  // namespace eng
