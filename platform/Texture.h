@@ -1,0 +1,61 @@
+// A picture ready for drawing, kept premultiplied in pixman's native 32-bit format.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/Types.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace eng {
+
+class Image;
+
+class Texture : public Ref {
+public:
+    Texture();
+    // Copies the picture's straight-alpha RGBA pixels (rows top down).
+    static Texture* create(const Image& image);
+    static Texture* createWithData(const uint8_t* rgba, int width, int height);
+    bool initWithData(const uint8_t* rgba, int width, int height);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+
+    // Replaces rows [firstRow, lastRow) (counted from the top) from a straight-alpha RGBA buffer
+    // of the texture's own size: a cheap upload of only what a paint tick changed.
+    void updateRows(const uint8_t* rgba, int firstRow, int lastRow);
+    // Straight-alpha RGBA copy of the pixels, rows top down.
+    std::vector<uint8_t> readPixels() const;
+
+    // Premultiplied a8r8g8b8 pixels, row stride = width * 4.
+    uint32_t* data() { return pixels_.data(); }
+    const uint32_t* data() const { return pixels_.data(); }
+    pixman_image_t* pixmanImage() const { return image_; }
+    // True when every pixel is fully opaque (the renderer can skip blending).
+    bool isOpaque() const { return opaque_; }
+    // Bumped on every change, so caches derived from the pixels know they are stale.
+    unsigned getVersion() const { return version_; }
+    void markChanged();
+
+    // Tinted copy (RGB multiplied by the colour), cached by colour and pixel version.
+    Texture* tinted(const Color3B& color);
+
+protected:
+    ~Texture() override;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+    pixman_image_t* image_ = nullptr;
+    bool opaque_ = false;
+    unsigned version_ = 0;
+    struct TintEntry;
+    std::vector<std::unique_ptr<TintEntry>> tints_;
+};
+
+}  // namespace eng
