@@ -1,0 +1,5 @@
+#include "framework/GameDropMediator.h"
+
+bool GameDropMediator::init() { return GameMediator::init(); }
+
+void GameDropMediator::onVirtualDropEnd(eng::Touch*) {}

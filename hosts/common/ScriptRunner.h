@@ -1,0 +1,56 @@
+// Plays a script of touches, waits, screenshots and state dumps against the running game in
+// simulated time. One command a line; '#' starts a comment.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace eng {
+class Node;
+}
+
+namespace host {
+
+struct RunnerHooks {
+    // Replaces the running scene with room N as the room host builds it.
+    std::function<void(int)> buildRoom;
+    // One line of JSON with the game state.
+    std::function<std::string()> dump;
+    // Delivers a host callback; false when the event or its arguments are unknown.
+    std::function<bool(const std::vector<std::string>&)> hostEvent;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(RunnerHooks hooks, std::string outDir, std::ostream& out, std::ostream& err);
+
+    // Runs the script; returns the process exit status (0 ok, 1 error with its line number on err).
+    int run(const std::string& scriptText, const std::string& scriptName);
+
+    // Single steps, also used by the test harness.
+    static void frames(int n);
+    static void wait(float seconds);
+    static void down(eng::Vec2 p);
+    static void move(eng::Vec2 p);
+    static void up(eng::Vec2 p);
+    static void tap(eng::Vec2 p);
+    static void drag(eng::Vec2 from, eng::Vec2 to, float seconds);
+    static void keyBack();
+    // Saves the current frame as a PNG; false when it cannot be written.
+    static bool shot(const std::string& path);
+
+private:
+    bool execute(const std::vector<std::string>& words, std::string& error);
+    eng::Node* resolve(const std::string& path, std::string& error) const;
+
+    RunnerHooks hooks_;
+    std::string outDir_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace host
