@@ -1,0 +1,39 @@
+// The placeholder asset pack generator: reads the description files (tools/assets/*.json) and
+// writes pictures, layouts, sounds and copied files into the pack folder. Every output depends
+// only on its description, so the same description gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace assetgen {
+
+using nlohmann::json;
+
+// A description mistake: the generator stops and names the entry.
+struct DescriptionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Rgba {
+    double r = 1, g = 1, b = 1, a = 1;
+};
+
+// "#rrggbb" or "#rrggbbaa".
+Rgba parseColor(const json& value, const std::string& where);
+
+// Draws one picture from its description and returns straight-alpha RGBA rows, top down.
+std::vector<uint8_t> drawPicture(const json& picture, int& width, int& height, const std::string& where);
+
+// Encodes RGBA rows as a PNG with fixed settings (no time stamp, no text chunks).
+std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height);
+
+// Synthesises a short tone sequence as a RIFF/WAVE file (16-bit mono PCM).
+std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where);
+
+}  // namespace assetgen
