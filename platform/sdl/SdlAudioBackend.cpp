@@ -110,9 +110,10 @@ bool SdlAudioBackend::isMusicDone() const {
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& file, const std::string& path) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
-    // Mix_LoadWAV decodes by content, so any supported format works whatever the name says.
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) logWarning("audio", "cannot play sound " + file + ": " + Mix_GetError());
+    // Mix_LoadWAV_RW decodes by content, so any supported format works whatever the name says.
+    SDL_RWops* src = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* c = src ? Mix_LoadWAV_RW(src, 1) : nullptr;
+    if (!c) logWarning("audio", "cannot play sound " + file + ": " + (src ? Mix_GetError() : SDL_GetError()));
     chunks_.emplace(file, c);
     return c;
 }
