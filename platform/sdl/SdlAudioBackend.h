@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/AudioBackend.h"
+#include "platform/AudioEngine.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -17,9 +18,11 @@ namespace eng {
 
 class SdlAudioBackend : public AudioBackend {
   public:
-    static constexpr int kChannels = 32;
+    // One mixing channel per effect the engine lets sound at once.
+    static constexpr int kChannels = static_cast<int>(AudioEngine::kMaxEffects);
 
-    // Opens the default audio device (initialising SDL's audio part if the host has not).
+    // Opens the default audio device (initialising SDL's audio part if the host has not). Destroy it
+    // (AudioEngine::setBackend(nullptr)) before the host calls SDL_Quit.
     SdlAudioBackend();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
