@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -42,16 +43,30 @@ public:
     unsigned getVersion() const { return version_; }
     void markChanged();
 
-    // Tinted copy (RGB multiplied by the colour), cached by colour and pixel version.
+    // Tinted copy (RGB multiplied by the colour), cached by colour and pixel version. White gives
+    // the texture itself. The copy belongs to this texture; use it for drawing, don't keep it.
     Texture* tinted(const Color3B& color);
+
+    // The same pixels seen as x8r8g8b8 (alpha ignored): lets pixman treat an opaque picture as a
+    // plain copy. Only meaningful while isOpaque().
+    pixman_image_t* opaqueImage() const { return opaqueImage_; }
+
+    // The texture cache's key for this picture (empty for textures made in code).
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
 
 protected:
     ~Texture() override;
 
 private:
+    void releaseImages();
+    void scanOpaque();
+
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
+    pixman_image_t* opaqueImage_ = nullptr;
+    std::string name_;
     bool opaque_ = false;
     unsigned version_ = 0;
     struct TintEntry;

@@ -1,0 +1,357 @@
+#include "platform/Renderer.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ClipNode.h"
+#include "platform/Node.h"
+#include "platform/Texture.h"
+
+namespace eng {
+
+namespace {
+
+constexpr uint32_t kOpaqueBlack = 0xff000000u;
+
+inline bool near(float v, float target, float eps = 1e-4f) {
+    return std::fabs(v - target) < eps;
+}
+
+inline uint8_t mul255(unsigned a, unsigned b) {
+    return static_cast<uint8_t>(a * b / 255);
+}
+
+inline uint32_t premultipliedPixel(Color4B c) {
+    const uint32_t a = c.a;
+    auto mul = [a](uint32_t v) {
+        uint32_t t = v * a + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    return (a << 24) | (mul(c.r) << 16) | (mul(c.g) << 8) | mul(c.b);
+}
+
+// Whole-pixel edges of a span, forgiving float noise so that exact edges don't grow a pixel.
+inline int floorEdge(float v) {
+    return static_cast<int>(std::floor(v + 1e-3f));
+}
+inline int ceilEdge(float v) {
+    return static_cast<int>(std::ceil(v - 1e-3f));
+}
+
+// Keeps coordinates inside what int and pixman's 16.16 fixed point can hold.
+inline float clampCoord(float v) {
+    return std::clamp(v, -30000.f, 30000.f);
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    solid_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &solidPixel_, 4);
+    pixman_image_set_repeat(solid_, PIXMAN_REPEAT_NORMAL);
+}
+
+Renderer::~Renderer() {
+    for (pixman_image_t* mask : masks_)
+        if (mask) pixman_image_unref(mask);
+    if (solid_) pixman_image_unref(solid_);
+    if (framebufferImage_) pixman_image_unref(framebufferImage_);
+}
+
+// --- frames ------------------------------------------------------------------------------
+
+void Renderer::ensureFramebuffer(int width, int height) {
+    width = std::clamp(width, 0, 16384);
+    height = std::clamp(height, 0, 16384);
+    if (width == fbWidth_ && height == fbHeight_ && framebufferImage_) return;
+    if (framebufferImage_) pixman_image_unref(framebufferImage_);
+    framebufferImage_ = nullptr;
+    fbWidth_ = width;
+    fbHeight_ = height;
+    framebuffer_.assign(static_cast<std::size_t>(width) * height, kOpaqueBlack);
+    if (width > 0 && height > 0)
+        framebufferImage_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, framebuffer_.data(), width * 4);
+}
+
+void Renderer::render(Node* root, int width, int height) {
+    ensureFramebuffer(width, height);
+    std::fill(framebuffer_.begin(), framebuffer_.end(), kOpaqueBlack);
+    if (root && framebufferImage_) drawTree(root, framebufferImage_, fbWidth_, fbHeight_, false);
+}
+
+const std::vector<uint8_t>& Renderer::renderFrame(Node* root, int width, int height) {
+    render(root, width, height);
+    rgba_.resize(framebuffer_.size() * 4);
+    uint8_t* out = rgba_.data();
+    for (std::size_t i = 0; i < framebuffer_.size(); ++i, out += 4) {
+        const uint32_t px = framebuffer_[i];
+        const uint32_t a = px >> 24;
+        if (a == 255) {
+            // ARGB in a word to the bytes R, G, B, A.
+            const uint32_t rgbaWord = (px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16);
+            std::memcpy(out, &rgbaWord, 4);
+        } else {
+            uint32_t r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+            if (a) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            out[0] = static_cast<uint8_t>(r);
+            out[1] = static_cast<uint8_t>(g);
+            out[2] = static_cast<uint8_t>(b);
+            out[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return rgba_;
+}
+
+void Renderer::drawTree(Node* root, pixman_image_t* surface, int width, int height, bool rowsBottomUp) {
+    if (!root || !surface || width <= 0 || height <= 0) return;
+    if (surface_) {
+        // Drawn from inside another drawing (a target filled while a frame is drawn): keep the
+        // outer surface's state. Rare, so the copy is acceptable.
+        pixman_image_t* outer = surface_;
+        const int ow = width_, oh = height_;
+        const bool ob = rowsBottomUp_;
+        std::vector<IRect> outerClips = clips_;
+        beginSurface(surface, width, height, rowsBottomUp);
+        visit(root, AffineTransform::identity(), 255, Color3B::WHITE);
+        surface_ = outer;
+        width_ = ow;
+        height_ = oh;
+        rowsBottomUp_ = ob;
+        clips_ = std::move(outerClips);
+        return;
+    }
+    beginSurface(surface, width, height, rowsBottomUp);
+    visit(root, AffineTransform::identity(), 255, Color3B::WHITE);
+    endSurface();
+}
+
+void Renderer::beginSurface(pixman_image_t* surface, int width, int height, bool rowsBottomUp) {
+    surface_ = surface;
+    width_ = width;
+    height_ = height;
+    rowsBottomUp_ = rowsBottomUp;
+    clips_.clear();
+    clips_.push_back({0, 0, width, height});
+}
+
+void Renderer::endSurface() {
+    surface_ = nullptr;
+    clips_.clear();
+}
+
+AffineTransform Renderer::windowToDevice() const {
+    if (rowsBottomUp_) return AffineTransform::identity();
+    return {1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(height_)};
+}
+
+// --- the walk ----------------------------------------------------------------------------
+
+void Renderer::visit(Node* node, const AffineTransform& parentToWindow, uint8_t parentOpacity,
+                     const Color3B& parentColor) {
+    if (!node || !node->isVisible() || !surface_) return;
+    const uint8_t opacity = mul255(parentOpacity, node->getOpacity());
+    if (opacity == 0) return;  // everything below is drawn at this opacity or less
+    const Color3B& own = node->getColor();
+    const Color3B color{mul255(parentColor.r, own.r), mul255(parentColor.g, own.g),
+                        mul255(parentColor.b, own.b)};
+    const AffineTransform toWindow = parentToWindow.concat(node->getNodeToParentTransform());
+
+    auto* clip = dynamic_cast<ClipNode*>(node);
+    const bool clipping = clip && clip->isClippingEnabled();
+    if (clipping) {
+        const Size& s = node->getContentSize();
+        const Vec2 corners[4] = {toWindow.apply({0, 0}), toWindow.apply({s.width, 0}),
+                                 toWindow.apply({0, s.height}), toWindow.apply({s.width, s.height})};
+        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+        for (const Vec2& p : corners) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        pushClip({minX, minY, maxX - minX, maxY - minY});
+    }
+
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visit(children[i], toWindow, opacity, color);
+    node->draw(*this, toWindow, opacity, color);
+    for (; i < children.size(); ++i)
+        visit(children[i], toWindow, opacity, color);
+
+    if (clipping) popClip();
+}
+
+// --- clipping ----------------------------------------------------------------------------
+
+void Renderer::pushClip(const Rect& window) {
+    if (clips_.empty()) clips_.push_back({0, 0, width_, height_});
+    const AffineTransform d = windowToDevice();
+    const Vec2 p0 = d.apply(window.origin);
+    const Vec2 p1 = d.apply({window.getMaxX(), window.getMaxY()});
+    IRect r{static_cast<int>(std::lround(clampCoord(std::min(p0.x, p1.x)))),
+            static_cast<int>(std::lround(clampCoord(std::min(p0.y, p1.y)))),
+            static_cast<int>(std::lround(clampCoord(std::max(p0.x, p1.x)))),
+            static_cast<int>(std::lround(clampCoord(std::max(p0.y, p1.y))))};
+    const IRect& top = clips_.back();
+    r.x0 = std::max(r.x0, top.x0);
+    r.y0 = std::max(r.y0, top.y0);
+    r.x1 = std::min(r.x1, top.x1);
+    r.y1 = std::min(r.y1, top.y1);
+    clips_.push_back(r);
+}
+
+void Renderer::popClip() {
+    if (clips_.size() > 1) clips_.pop_back();
+}
+
+Rect Renderer::currentClip() const {
+    if (clips_.empty()) return {};
+    const IRect& c = clips_.back();
+    if (c.empty()) return {};
+    const float h = static_cast<float>(height_);
+    const float y0 = rowsBottomUp_ ? static_cast<float>(c.y0) : h - static_cast<float>(c.y1);
+    return {static_cast<float>(c.x0), y0, static_cast<float>(c.x1 - c.x0), static_cast<float>(c.y1 - c.y0)};
+}
+
+Renderer::IRect Renderer::deviceBounds(const AffineTransform& m, float w, float h) const {
+    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    IRect r{floorEdge(clampCoord(minX)), floorEdge(clampCoord(minY)), ceilEdge(clampCoord(maxX)),
+            ceilEdge(clampCoord(maxY))};
+    if (clips_.empty()) return {};
+    const IRect& c = clips_.back();
+    r.x0 = std::max(r.x0, c.x0);
+    r.y0 = std::max(r.y0, c.y0);
+    r.x1 = std::min(r.x1, c.x1);
+    r.y1 = std::min(r.y1, c.y1);
+    return r;
+}
+
+// --- primitives --------------------------------------------------------------------------
+
+pixman_image_t* Renderer::opacityMask(uint8_t opacity) {
+    pixman_image_t*& mask = masks_[opacity];
+    if (!mask) {
+        const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(opacity * 257)};
+        mask = pixman_image_create_solid_fill(&c);
+    }
+    return mask;
+}
+
+void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWindow, uint8_t opacity,
+                           Color3B tint, bool flipX, bool flipY) {
+    if (!surface_ || !texture || opacity == 0) return;
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    if (tw <= 0 || th <= 0 || !texture->pixmanImage()) return;
+    if (texture->pixmanImage() == surface_) return;  // a target can't draw its own picture into itself
+    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+
+    // Texture pixels (rows top down) -> the texture's box (y up) -> window -> surface pixels.
+    const AffineTransform pixelToBox{flipX ? -1.f : 1.f, 0.f, 0.f, flipY ? 1.f : -1.f, flipX ? fw : 0.f,
+                                     flipY ? 0.f : fh};
+    const AffineTransform m = windowToDevice().concat(textureToWindow).concat(pixelToBox);
+    IRect r = deviceBounds(m, fw, fh);
+    if (r.empty()) return;
+
+    if (tint != Color3B::WHITE) texture = texture->tinted(tint);
+    pixman_image_t* src =
+        (texture->isOpaque() && opacity == 255) ? texture->opaqueImage() : texture->pixmanImage();
+    pixman_image_t* mask = opacity < 255 ? opacityMask(opacity) : nullptr;
+
+    const float rx = std::round(m.tx), ry = std::round(m.ty);
+    const bool integerShift = near(m.tx, rx, 1e-3f) && near(m.ty, ry, 1e-3f);
+    if (integerShift && near(m.a, 1) && near(m.b, 0) && near(m.c, 0) && near(m.d, 1)) {
+        // A whole-pixel placement: a straight copy of pixels, no resampling.
+        const int ox = static_cast<int>(rx), oy = static_cast<int>(ry);
+        const IRect& c = clips_.back();
+        const int x0 = std::max(ox, c.x0), y0 = std::max(oy, c.y0);
+        const int x1 = std::min(ox + tw, c.x1), y1 = std::min(oy + th, c.y1);
+        if (x0 >= x1 || y0 >= y1) return;
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, surface_, x0 - ox, y0 - oy, 0, 0, x0, y0, x1 - x0,
+                                 y1 - y0);
+        return;
+    }
+
+    // Surface pixels -> texture pixels, in double for the 16.16 fixed point conversion.
+    const double a = m.a, b = m.b, c = m.c, d = m.d, tx = m.tx, ty = m.ty;
+    const double det = a * d - b * c;
+    if (std::fabs(det) < 1e-9) return;
+    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    const double itx = (c * ty - d * tx) / det, ity = (b * tx - a * ty) / det;
+    pixman_transform_t t;
+    t.matrix[0][0] = pixman_double_to_fixed(ia);
+    t.matrix[0][1] = pixman_double_to_fixed(ic);
+    t.matrix[0][2] = pixman_double_to_fixed(itx);
+    t.matrix[1][0] = pixman_double_to_fixed(ib);
+    t.matrix[1][1] = pixman_double_to_fixed(id);
+    t.matrix[1][2] = pixman_double_to_fixed(ity);
+    t.matrix[2][0] = 0;
+    t.matrix[2][1] = 0;
+    t.matrix[2][2] = pixman_fixed_1;
+
+    // Quarter turns and mirrors at whole pixels map pixel centres onto pixel centres: sample them
+    // exactly. Anything else is resampled bilinearly.
+    auto unit = [](float v) { return near(v, 0) || near(v, 1) || near(v, -1); };
+    const bool exact = integerShift && unit(m.a) && unit(m.b) && unit(m.c) && unit(m.d);
+    pixman_image_set_transform(src, &t);
+    pixman_image_set_filter(src, exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, surface_, r.x0, r.y0, 0, 0, r.x0, r.y0, r.x1 - r.x0,
+                             r.y1 - r.y0);
+    // Leave the texture as others expect it: untransformed.
+    pixman_image_set_transform(src, nullptr);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color4B color) {
+    if (!surface_ || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    const AffineTransform m = windowToDevice().concat(toWindow);
+    solidPixel_ = premultipliedPixel(color);
+    const pixman_op_t op = color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    const IRect& c = clips_.back();
+
+    if (near(m.b, 0) && near(m.c, 0)) {
+        const Vec2 p0 = m.apply({0, 0}), p1 = m.apply({size.width, size.height});
+        const int x0 = std::max(c.x0, static_cast<int>(std::lround(clampCoord(std::min(p0.x, p1.x)))));
+        const int x1 = std::min(c.x1, static_cast<int>(std::lround(clampCoord(std::max(p0.x, p1.x)))));
+        const int y0 = std::max(c.y0, static_cast<int>(std::lround(clampCoord(std::min(p0.y, p1.y)))));
+        const int y1 = std::min(c.y1, static_cast<int>(std::lround(clampCoord(std::max(p0.y, p1.y)))));
+        if (x0 >= x1 || y0 >= y1) return;
+        pixman_image_composite32(op, solid_, nullptr, surface_, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        return;
+    }
+
+    // A turned box: two triangles with anti-aliased edges, clipped by a region on the surface.
+    if (c.empty()) return;
+    auto fixedPoint = [&](float x, float y) {
+        const Vec2 p = m.apply({x, y});
+        return pixman_point_fixed_t{pixman_double_to_fixed(clampCoord(p.x)),
+                                    pixman_double_to_fixed(clampCoord(p.y))};
+    };
+    const pixman_point_fixed_t q0 = fixedPoint(0, 0), q1 = fixedPoint(size.width, 0),
+                               q2 = fixedPoint(size.width, size.height), q3 = fixedPoint(0, size.height);
+    const pixman_triangle_t tris[2] = {{q0, q1, q2}, {q0, q2, q3}};
+    pixman_region32_t region;
+    pixman_region32_init_rect(&region, c.x0, c.y0, static_cast<unsigned>(c.x1 - c.x0),
+                              static_cast<unsigned>(c.y1 - c.y0));
+    pixman_image_set_clip_region32(surface_, &region);
+    pixman_composite_triangles(PIXMAN_OP_OVER, solid_, surface_, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+    pixman_image_set_clip_region32(surface_, nullptr);
+    pixman_region32_fini(&region);
+}
+
+}  // namespace eng

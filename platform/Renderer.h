@@ -1,0 +1,96 @@
+// Draws a node tree with pixman: every visible node in drawing order, with its transform, cascaded
+// opacity and tint, into a premultiplied a8r8g8b8 surface (the window framebuffer or a render
+// target's texture).
+//
+// Spaces: nodes work in window space (y up, origin bottom-left). The window framebuffer keeps its
+// rows top down, so window y lands on row (height - y); a render target keeps its rows bottom up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Types.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace eng {
+
+class Node;
+class Texture;
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the tree into the window framebuffer (cleared to opaque black) and returns its pixels
+    // as straight RGBA rows, top down.
+    const std::vector<uint8_t>& renderFrame(Node* root, int width, int height);
+    // The same without the RGBA conversion, for hosts that upload the premultiplied framebuffer.
+    void render(Node* root, int width, int height);
+
+    // The premultiplied framebuffer of the last frame: a8r8g8b8, rows top down, stride width * 4.
+    const uint32_t* framebuffer() const { return framebuffer_.data(); }
+    pixman_image_t* framebufferImage() const { return framebufferImage_; }
+    int framebufferWidth() const { return fbWidth_; }
+    int framebufferHeight() const { return fbHeight_; }
+    // Straight RGBA of the last renderFrame.
+    const std::vector<uint8_t>& rgba() const { return rgba_; }
+
+    // Draws a tree into a caller's surface without clearing it. The root is drawn with its own
+    // transform as if the surface were the window; rowsBottomUp tells how the surface keeps rows.
+    void drawTree(Node* root, pixman_image_t* surface, int width, int height, bool rowsBottomUp);
+
+    // Visits a subtree: skips it when hidden, else draws it with the parent's transform, displayed
+    // opacity and colour folded in. Nodes that show another node (render targets) call it too.
+    void visit(Node* node, const AffineTransform& parentToWindow, uint8_t parentOpacity,
+               const Color3B& parentColor);
+
+    // --- primitives for Node::draw -----------------------------------------------------------
+    // Draws a texture. textureToWindow maps the texture's box (0..w, 0..h, y up, its top row at
+    // y = h) to window space. Flips mirror the picture inside that box.
+    void drawTexture(Texture* texture, const AffineTransform& textureToWindow, uint8_t opacity, Color3B tint,
+                     bool flipX, bool flipY);
+    // Fills the box (0..size) mapped by toWindow with a straight-alpha colour.
+    void fillRect(const Size& size, const AffineTransform& toWindow, Color4B color);
+
+    // Clips later drawing to a window-space rectangle, intersected with the current clip.
+    void pushClip(const Rect& window);
+    void popClip();
+    // The current clip in window space.
+    Rect currentClip() const;
+
+private:
+    struct IRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+
+    void beginSurface(pixman_image_t* surface, int width, int height, bool rowsBottomUp);
+    void endSurface();
+    void ensureFramebuffer(int width, int height);
+    pixman_image_t* opacityMask(uint8_t opacity);
+    // Window space to surface pixels.
+    AffineTransform windowToDevice() const;
+    IRect deviceBounds(const AffineTransform& toDevice, float w, float h) const;
+
+    std::vector<uint32_t> framebuffer_;
+    pixman_image_t* framebufferImage_ = nullptr;
+    int fbWidth_ = 0, fbHeight_ = 0;
+    std::vector<uint8_t> rgba_;
+
+    // The surface being drawn.
+    pixman_image_t* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool rowsBottomUp_ = false;
+    std::vector<IRect> clips_;
+
+    std::array<pixman_image_t*, 256> masks_{};
+    uint32_t solidPixel_ = 0;
+    pixman_image_t* solid_ = nullptr;
+};
+
+}  // namespace eng

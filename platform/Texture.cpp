@@ -1,0 +1,190 @@
+#include "platform/Texture.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+
+#include "platform/Image.h"
+#include "platform/Log.h"
+
+namespace eng {
+
+namespace {
+
+// Largest side we accept; beyond it a picture is a corrupt or absurd request.
+constexpr int kMaxSide = 16384;
+
+// round(c * a / 255) without a division.
+inline uint32_t mulDiv255(uint32_t c, uint32_t a) {
+    uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t premultiply(const uint8_t* p) {
+    const uint32_t a = p[3];
+    if (a == 255) return 0xff000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    if (a == 0) return 0;
+    return (a << 24) | (mulDiv255(p[0], a) << 16) | (mulDiv255(p[1], a) << 8) | mulDiv255(p[2], a);
+}
+
+inline void unpremultiply(uint32_t px, uint8_t* out) {
+    const uint32_t a = px >> 24;
+    uint32_t r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+    if (a != 255 && a != 0) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+    }
+    out[0] = static_cast<uint8_t>(r);
+    out[1] = static_cast<uint8_t>(g);
+    out[2] = static_cast<uint8_t>(b);
+    out[3] = static_cast<uint8_t>(a);
+}
+
+}  // namespace
+
+struct Texture::TintEntry {
+    Color3B color;
+    unsigned version = 0;
+    unsigned lastUse = 0;
+    RefPtr<Texture> texture;
+};
+
+Texture::Texture() = default;
+
+Texture::~Texture() {
+    releaseImages();
+}
+
+void Texture::releaseImages() {
+    if (image_) pixman_image_unref(image_);
+    if (opaqueImage_) pixman_image_unref(opaqueImage_);
+    image_ = opaqueImage_ = nullptr;
+}
+
+Texture* Texture::create(const Image& image) {
+    return createWithData(image.empty() ? nullptr : image.getData(), image.getWidth(), image.getHeight());
+}
+
+Texture* Texture::createWithData(const uint8_t* rgba, int width, int height) {
+    Texture* texture = new Texture();
+    texture->initWithData(rgba, width, height);
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture::initWithData(const uint8_t* rgba, int width, int height) {
+    releaseImages();
+    tints_.clear();
+    ++version_;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        if (width != 0 || height != 0) logError("texture", "refusing a texture of bad size");
+        width_ = height_ = 0;
+        pixels_.clear();
+        opaque_ = false;
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    pixels_.assign(n, 0);
+    if (rgba) {
+        for (std::size_t i = 0; i < n; ++i)
+            pixels_[i] = premultiply(rgba + i * 4);
+        scanOpaque();
+    } else {
+        opaque_ = false;
+    }
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4);
+    opaqueImage_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels_.data(), width * 4);
+    return image_ != nullptr;
+}
+
+void Texture::scanOpaque() {
+    uint32_t all = 0xff000000u;
+    for (uint32_t px : pixels_)
+        all &= px;
+    opaque_ = !pixels_.empty() && (all & 0xff000000u) == 0xff000000u;
+}
+
+void Texture::updateRows(const uint8_t* rgba, int firstRow, int lastRow) {
+    if (!rgba || pixels_.empty()) return;
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, height_);
+    if (firstRow >= lastRow) return;
+    const std::size_t begin = static_cast<std::size_t>(firstRow) * width_;
+    const std::size_t end = static_cast<std::size_t>(lastRow) * width_;
+    uint32_t all = 0xff000000u;
+    for (std::size_t i = begin; i < end; ++i) {
+        const uint32_t px = premultiply(rgba + i * 4);
+        pixels_[i] = px;
+        all &= px;
+    }
+    // Rows that turned opaque don't make the whole picture opaque; a transparent row clears it.
+    if ((all & 0xff000000u) != 0xff000000u) opaque_ = false;
+    ++version_;
+}
+
+std::vector<uint8_t> Texture::readPixels() const {
+    std::vector<uint8_t> out(pixels_.size() * 4);
+    for (std::size_t i = 0; i < pixels_.size(); ++i)
+        unpremultiply(pixels_[i], out.data() + i * 4);
+    return out;
+}
+
+void Texture::markChanged() {
+    ++version_;
+    // Writes may have made pixels transparent; a transparent picture turning opaque is only a
+    // missed shortcut, so the scan is needed only while the picture counts as opaque.
+    if (opaque_) scanOpaque();
+}
+
+Texture* Texture::tinted(const Color3B& color) {
+    if (color == Color3B::WHITE || pixels_.empty()) return this;
+    static unsigned useClock = 0;
+    ++useClock;
+    TintEntry* entry = nullptr;
+    for (auto& e : tints_) {
+        if (e->color == color) {
+            entry = e.get();
+            break;
+        }
+    }
+    if (entry && entry->version == version_) {
+        entry->lastUse = useClock;
+        return entry->texture.get();
+    }
+    // A few colours are kept; a running tint animation recycles the least recently used copy so
+    // that it does not allocate a new picture every frame.
+    constexpr std::size_t kMaxTints = 4;
+    if (!entry) {
+        if (tints_.size() < kMaxTints) {
+            tints_.push_back(std::make_unique<TintEntry>());
+            entry = tints_.back().get();
+        } else {
+            entry = std::min_element(tints_.begin(), tints_.end(), [](const auto& a, const auto& b) {
+                        return a->lastUse < b->lastUse;
+                    })->get();
+        }
+    }
+    if (!entry->texture || entry->texture->width_ != width_ || entry->texture->height_ != height_) {
+        entry->texture = RefPtr<Texture>(new Texture());
+        entry->texture->release();  // the RefPtr holds the only reference
+        entry->texture->initWithData(nullptr, width_, height_);
+    }
+    Texture* out = entry->texture.get();
+    const uint32_t tr = color.r, tg = color.g, tb = color.b;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const uint32_t px = pixels_[i];
+        out->pixels_[i] = (px & 0xff000000u) | (mulDiv255((px >> 16) & 0xff, tr) << 16) |
+                          (mulDiv255((px >> 8) & 0xff, tg) << 8) | mulDiv255(px & 0xff, tb);
+    }
+    out->opaque_ = opaque_;
+    ++out->version_;
+    entry->color = color;
+    entry->version = version_;
+    entry->lastUse = useClock;
+    return out;
+}
+
+}  // namespace eng

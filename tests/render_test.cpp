@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ClipNode.h"
+#include "platform/Director.h"
+#include "platform/Image.h"
+#include "platform/LayerColor.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/RenderTarget.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+#include "platform/TextureCache.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+// A picture of w x h made of four quadrants (rows top down, as pictures are).
+std::vector<uint8_t> quadrants(int w, int h, Rgba tl, Rgba tr, Rgba bl, Rgba br) {
+    std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba& c = y < h / 2 ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br);
+            uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(c.r);
+            p[1] = static_cast<uint8_t>(c.g);
+            p[2] = static_cast<uint8_t>(c.b);
+            p[3] = static_cast<uint8_t>(c.a);
+        }
+    return px;
+}
+
+Texture* quadrantTexture(int w, int h, Rgba tl, Rgba tr, Rgba bl, Rgba br) {
+    return Texture::createWithData(quadrants(w, h, tl, tr, bl, br).data(), w, h);
+}
+
+// The pixel of an RGBA frame (rows top down) under window point (x, y), y up.
+Rgba at(const std::vector<uint8_t>& rgba, int width, int height, float x, float y) {
+    const int col = static_cast<int>(x);
+    const int row = height - 1 - static_cast<int>(y);
+    const uint8_t* p = &rgba[(static_cast<std::size_t>(row) * width + col) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult near(Rgba actual, Rgba expected, int tolerance = 3) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << actual.r << "," << actual.g << "," << actual.b << "," << actual.a << ") expected ("
+           << expected.r << "," << expected.g << "," << expected.b << "," << expected.a << ")";
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        TextureCache::getInstance()->removeAll();
+        Director::getInstance()->reset();
+    }
+
+    const std::vector<uint8_t>& frame(Node* root) { return renderer.renderFrame(root, kW, kH); }
+    Rgba pixel(float x, float y) const { return at(renderer.rgba(), kW, kH, x, y); }
+
+    static constexpr int kW = 100, kH = 80;
+    Renderer renderer;
+};
+
+TEST_F(RenderTest, SpriteFromTargetTextureIsUpsideDownAndNegatedScaleShowsItUpright) {
+    // Top half red, bottom half blue.
+    Sprite* picture = Sprite::createWithTexture(quadrantTexture(20, 20, kRed, kRed, kBlue, kBlue));
+    picture->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    picture->setPosition(0, 0);
+    RenderTarget* target = RenderTarget::create(20, 20);
+    target->beginWithClear(0, 0, 0, 0);
+    target->visit(picture);
+    target->end();
+
+    // Read back and saved: upright.
+    std::vector<uint8_t> upright = target->readPixels();
+    EXPECT_TRUE(near(at(upright, 20, 20, 10, 15), kRed));
+    EXPECT_TRUE(near(at(upright, 20, 20, 10, 5), kBlue));
+    // The texture itself keeps the bottom row first.
+    std::vector<uint8_t> stored = target->getTexture()->readPixels();
+    EXPECT_TRUE(near(at(stored, 20, 20, 10, 15), kBlue));
+
+    Scene* scene = Scene::create();
+    Sprite* raw = Sprite::createWithTexture(target->getTexture());
+    raw->setPosition(25, 40);
+    scene->addChild(raw);
+    Sprite* corrected = Sprite::createWithTexture(target->getTexture());
+    corrected->setPosition(75, 40);
+    corrected->setScaleY(-1);
+    scene->addChild(corrected);
+    // The target shown as a node is upright too.
+    target->setPosition(50, 15);
+    scene->addChild(target);
+    frame(scene);
+    EXPECT_TRUE(near(pixel(25, 45), kBlue));  // a plain sprite shows it upside down
+    EXPECT_TRUE(near(pixel(25, 35), kRed));
+    EXPECT_TRUE(near(pixel(75, 45), kRed));  // negated vertical scale: upright
+    EXPECT_TRUE(near(pixel(75, 35), kBlue));
+    EXPECT_TRUE(near(pixel(50, 20), kRed));
+    EXPECT_TRUE(near(pixel(50, 10), kBlue));
+}
+
+TEST_F(RenderTest, TurnedFlippedTintedHalfTransparentSpriteLandsWhereTheTransformsSay) {
+    // 20 x 10 picture: top left red, top right green, bottom left blue, bottom right white.
+    Node* group = Node::create();
+    group->setOpacity(128);          // fades the sprite through its parent
+    group->setColor({255, 128, 0});  // tints it through its parent
+    Sprite* s = Sprite::createWithTexture(quadrantTexture(20, 10, kRed, kGreen, kBlue, kWhite));
+    s->setPosition(50, 50);
+    s->setScale(2.f);
+    s->setRotation(90);  // clockwise: content +x points down the screen, +y points right
+    s->setFlippedX(true);
+    group->addChild(s);
+    Scene* scene = Scene::create();
+    scene->addChild(group);
+    frame(scene);
+
+    // Content point (15, 7.5) is 5 right and 2.5 up of the anchor: doubled and turned it lands at
+    // (50 + 5, 50 - 10). Mirrored in x, it shows the picture's top left (red).
+    // Red, tinted (255, 128, 0): red; at half opacity over black: 128.
+    EXPECT_TRUE(near(pixel(55, 40), {128, 0, 0, 255}));
+    // Content (5, 7.5) -> (55, 60): the top right, green -> tinted (0, 128, 0) -> half: 64.
+    EXPECT_TRUE(near(pixel(55, 60), {0, 64, 0, 255}));
+    // Content (15, 2.5) -> (45, 40): bottom left, blue -> tinted black.
+    EXPECT_TRUE(near(pixel(45, 40), kBlack));
+    // Content (5, 2.5) -> (45, 60): bottom right, white -> (255, 128, 0) -> half.
+    EXPECT_TRUE(near(pixel(45, 60), {128, 64, 0, 255}));
+    // The turned box spans x 40..60 and y 30..70; outside it the frame stays black.
+    EXPECT_TRUE(near(pixel(38, 50), kBlack));
+    EXPECT_TRUE(near(pixel(50, 72), kBlack));
+    EXPECT_TRUE(near(pixel(62, 50), kBlack));
+    EXPECT_TRUE(near(pixel(50, 28), kBlack));
+}
+
+TEST_F(RenderTest, WholePixelPlacementCopiesPixelsExactly) {
+    // Half-transparent pixels survive premultiplication and the way back within rounding.
+    const std::vector<uint8_t> px =
+        quadrants(4, 4, {200, 100, 50, 255}, {10, 20, 30, 255}, {255, 255, 0, 255}, {0, 200, 200, 255});
+    Sprite* s = Sprite::createWithTexture(Texture::createWithData(px.data(), 4, 4));
+    s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    s->setPosition(10, 20);
+    frame(s);
+    EXPECT_TRUE(near(pixel(10, 23), {200, 100, 50, 255}, 0));
+    EXPECT_TRUE(near(pixel(13, 23), {10, 20, 30, 255}, 0));
+    EXPECT_TRUE(near(pixel(10, 20), {255, 255, 0, 255}, 0));
+    EXPECT_TRUE(near(pixel(13, 20), {0, 200, 200, 255}, 0));
+    EXPECT_TRUE(near(pixel(14, 20), kBlack, 0));
+    EXPECT_TRUE(near(pixel(10, 24), kBlack, 0));
+    EXPECT_TRUE(near(pixel(9, 20), kBlack, 0));
+    EXPECT_TRUE(near(pixel(10, 19), kBlack, 0));
+}
+
+TEST_F(RenderTest, ScaledOpaqueSpriteBlendsItsEdgesWithWhatIsBelow) {
+    // Red over white never loses red: an edge sampled against black would.
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({255, 255, 255, 255}));
+    Sprite* s = Sprite::createWithTexture(quadrantTexture(10, 10, kRed, kRed, kRed, kRed));
+    s->setPosition(30.3f, 40.6f);
+    s->setScale(1.7f, 2.3f);
+    scene->addChild(s);
+    Sprite* turned = Sprite::createWithTexture(s->getTexture());
+    turned->setPosition(70.2f, 40.1f);
+    turned->setRotation(33);
+    scene->addChild(turned);
+    frame(scene);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(pixel(x, y).r, 255) << x << "," << y;
+    EXPECT_TRUE(near(pixel(30, 40), kRed));
+    EXPECT_TRUE(near(pixel(20, 40), kWhite));
+    EXPECT_TRUE(near(pixel(70, 40), kRed));
+}
+
+TEST_F(RenderTest, HiddenSubtreesAreSkippedAndZOrderDecidesWhatIsOnTop) {
+    Scene* scene = Scene::create();
+    Node* hidden = Node::create();
+    hidden->setVisible(false);
+    hidden->addChild(LayerColor::create({255, 0, 0, 255}, 50, 80));  // visible child of a hidden node
+    scene->addChild(hidden);
+
+    // A layer with one child below it (negative z) and one above.
+    LayerColor* middle = LayerColor::create({0, 255, 0, 255}, 40, 40);
+    middle->setPosition(50, 0);
+    middle->addChild(LayerColor::create({0, 0, 255, 255}, 20, 60), -1);
+    middle->addChild(LayerColor::create({255, 255, 255, 255}, 10, 10), 1);
+    scene->addChild(middle);
+
+    Node* transparent = Node::create();
+    transparent->setOpacity(0);
+    transparent->addChild(LayerColor::create({255, 0, 0, 255}, 100, 80));
+    scene->addChild(transparent);
+
+    frame(scene);
+    EXPECT_TRUE(near(pixel(10, 10), kBlack));
+    EXPECT_TRUE(near(pixel(55, 5), kWhite));   // above the layer
+    EXPECT_TRUE(near(pixel(65, 30), kGreen));  // the layer covers its negative-z child
+    EXPECT_TRUE(near(pixel(65, 50), kBlue));   // the child sticks out above it
+    EXPECT_TRUE(near(pixel(85, 30), kGreen));
+    EXPECT_TRUE(near(pixel(95, 30), kBlack));
+}
+
+TEST_F(RenderTest, ColourLayerAlphaTimesOpacityAndTurnedLayers) {
+    Scene* scene = Scene::create();
+    LayerColor* veil = LayerColor::create({255, 0, 0, 128}, 40, 80);
+    veil->setOpacity(128);
+    veil->addChild(LayerColor::create({0, 255, 0, 255}, 10, 10));  // children don't get the fill
+    scene->addChild(veil);
+    LayerColor* turned = LayerColor::create({0, 0, 255, 255}, 20, 20);
+    turned->setIgnoreAnchorPointForPosition(false);
+    turned->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    turned->setPosition(70, 40);
+    turned->setRotation(45);
+    scene->addChild(turned);
+    frame(scene);
+    EXPECT_TRUE(near(pixel(30, 40), {64, 0, 0, 255}));
+    // At the layer's opacity only, over the veil's 64 red.
+    EXPECT_TRUE(near(pixel(5, 5), {32, 128, 0, 255}));
+    EXPECT_TRUE(near(pixel(70, 40), kBlue));
+    EXPECT_TRUE(near(pixel(70, 52), kBlue));   // the diamond reaches 14 up
+    EXPECT_TRUE(near(pixel(61, 49), kBlack));  // the corner of the unturned box is empty
+}
+
+TEST_F(RenderTest, ClipNodeLimitsItsChildrenToItsWindowBox) {
+    Scene* scene = Scene::create();
+    Node* holder = Node::create();
+    holder->setPosition(10, 10);
+    holder->setScale(2);
+    scene->addChild(holder);
+    ClipNode* clip = ClipNode::create({20, 15});  // box (10, 10)..(50, 40) in the window
+    holder->addChild(clip);
+    LayerColor* content = LayerColor::create({255, 0, 0, 255}, 100, 100);
+    content->setPosition(-5, -5);  // scrolled content larger than the box
+    clip->addChild(content);
+    ClipNode* inner = ClipNode::create({10, 100});  // nested: the intersection counts
+    inner->setPosition(15, 0);
+    clip->addChild(inner);
+    inner->addChild(LayerColor::create({0, 255, 0, 255}, 100, 100));
+    // After the clip node, drawing is unclipped again.
+    LayerColor* after = LayerColor::create({0, 0, 255, 255}, 10, 10);
+    after->setPosition(80, 60);
+    scene->addChild(after);
+    frame(scene);
+
+    EXPECT_TRUE(near(pixel(10, 10), kRed));
+    EXPECT_TRUE(near(pixel(35, 35), kRed));
+    EXPECT_TRUE(near(pixel(9, 20), kBlack));
+    EXPECT_TRUE(near(pixel(30, 41), kBlack));
+    EXPECT_TRUE(near(pixel(50, 20), kBlack));
+    EXPECT_TRUE(near(pixel(45, 39), kGreen));
+    EXPECT_TRUE(near(pixel(45, 41), kBlack));
+    EXPECT_TRUE(near(pixel(85, 65), kBlue));
+
+    // Clipping turned off draws everything.
+    clip->setClippingEnabled(false);
+    inner->setClippingEnabled(false);
+    frame(scene);
+    EXPECT_TRUE(near(pixel(45, 60), kGreen));
+    EXPECT_TRUE(near(pixel(5, 5), kRed));
+
+    // Manual clips are intersected and popped, in a window and in a target's rows alike.
+    for (bool intoTarget : {false, true}) {
+        SCOPED_TRACE(intoTarget ? "target" : "window");
+        struct Clipped : Node {
+            void draw(Renderer& r, const AffineTransform& t, uint8_t, const Color3B&) override {
+                r.pushClip({0, 0, 30, 30});
+                r.pushClip({10, 10, 50, 50});
+                r.fillRect({100, 80}, t, {255, 0, 0, 255});
+                r.popClip();
+                r.popClip();
+                r.popClip();  // one pop too many does no harm
+                r.fillRect({5, 5}, t, {0, 0, 255, 255});
+            }
+        };
+        RefPtr<Node> node(createAutoreleased<Clipped>());
+        std::vector<uint8_t> pixels;
+        if (intoTarget) {
+            RenderTarget* target = RenderTarget::create(kW, kH);
+            target->begin();
+            target->visit(node.get());
+            target->end();
+            pixels = target->readPixels();
+        } else {
+            pixels = frame(node.get());
+        }
+        EXPECT_TRUE(near(at(pixels, kW, kH, 20, 20), kRed));
+        EXPECT_EQ(at(pixels, kW, kH, 20, 35).r, 0);
+        EXPECT_EQ(at(pixels, kW, kH, 35, 20).r, 0);
+        EXPECT_EQ(at(pixels, kW, kH, 5, 15).r, 0);
+        EXPECT_TRUE(near(at(pixels, kW, kH, 2, 2), kBlue));
+    }
+}
+
+TEST_F(RenderTest, SpritesWithoutPicturesAndSwappedPictures) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bento_render_test";
+    std::filesystem::create_directories(dir);
+    const std::vector<uint8_t> green = quadrants(6, 4, kGreen, kGreen, kGreen, kGreen);
+    ASSERT_TRUE(writePngFile((dir / "green.png").string(), 6, 4, green.data()));
+    TextureCache::setAssetRoot(dir.string());
+
+    LogCapture log;
+    Sprite* missing = Sprite::create("no_such_picture.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    EXPECT_EQ(missing->getFileName(), "no_such_picture.png");
+    Sprite::create("no_such_picture.png");
+    EXPECT_EQ(log.count("no_such_picture.png"), 1u);  // one line per name, not per use
+    frame(missing);
+    EXPECT_TRUE(near(pixel(50, 40), kBlack));
+
+    Sprite* s = Sprite::create("green.png");
+    EXPECT_EQ(s->getContentSize(), Size(6, 4));
+    EXPECT_EQ(s->getTexture(), TextureCache::getInstance()->addImage("green.png"));  // cached
+    EXPECT_EQ(s->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+    s->setTexture(quadrantTexture(8, 8, kRed, kRed, kRed, kRed));
+    EXPECT_EQ(s->getContentSize(), Size(8, 8));
+    EXPECT_EQ(s->getFileName(), "");
+    s->setTexture("green.png");
+    EXPECT_EQ(s->getContentSize(), Size(6, 4));
+    EXPECT_EQ(s->getFileName(), "green.png");
+    s->setTexture("no_such_picture.png");  // a failed swap keeps the picture
+    EXPECT_EQ(s->getFileName(), "green.png");
+    EXPECT_EQ(log.count("no_such_picture.png"), 1u);
+    s->setPosition(50, 40);
+    frame(s);
+    EXPECT_TRUE(near(pixel(50, 40), kGreen));
+
+    EXPECT_EQ(assetPath("a/b.png"), dir.string() + "/a/b.png");
+    EXPECT_EQ(assetPath("/abs.png"), "/abs.png");
+    TextureCache::setAssetRoot("");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, TextureRowsPixelsOpacityAndTintCopies) {
+    std::vector<uint8_t> px = quadrants(4, 4, kRed, kRed, kBlue, kBlue);
+    Texture* t = Texture::createWithData(px.data(), 4, 4);
+    EXPECT_TRUE(t->isOpaque());
+    EXPECT_EQ(t->data()[0], 0xffff0000u);  // premultiplied a8r8g8b8
+    EXPECT_EQ(t->readPixels(), px);
+
+    const unsigned v0 = t->getVersion();
+    Texture* tint = t->tinted({0, 128, 255});
+    EXPECT_EQ(t->tinted({0, 128, 255}), tint);  // cached
+    EXPECT_EQ(t->tinted(Color3B::WHITE), t);
+    EXPECT_EQ(tint->readPixels()[2 * 4 * 4 + 2], 255);  // blue kept
+    EXPECT_EQ(tint->readPixels()[0], 0);                // red gone
+
+    // Replace the bottom rows with half-transparent green.
+    std::vector<uint8_t> next = px;
+    for (int i = 8; i < 16; ++i) {
+        next[i * 4 + 0] = 0;
+        next[i * 4 + 1] = 200;
+        next[i * 4 + 2] = 0;
+        next[i * 4 + 3] = 100;
+    }
+    t->updateRows(next.data(), 2, 4);
+    EXPECT_GT(t->getVersion(), v0);
+    EXPECT_FALSE(t->isOpaque());
+    std::vector<uint8_t> back = t->readPixels();
+    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 32),
+              std::vector<uint8_t>(px.begin(), px.begin() + 32));
+    EXPECT_NEAR(back[9 * 4 + 1], 200, 2);
+    EXPECT_EQ(back[9 * 4 + 3], 100);
+    t->updateRows(next.data(), -5, 99);  // out of range rows are clamped
+    // The tinted copy follows the change.
+    Texture* tint2 = t->tinted({0, 128, 255});
+    EXPECT_NEAR(tint2->readPixels()[9 * 4 + 1], 100, 2);
+    EXPECT_EQ(tint2->readPixels()[9 * 4 + 3], 100);
+}
+
+TEST_F(RenderTest, RenderTargetsDrawNodesWithTheirOwnTransformAndSave) {
+    LogCapture log;
+    RenderTarget* empty = RenderTarget::create(0, 10);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    empty->beginWithClear(1, 0, 0, 1);
+    empty->visit(Sprite::create());
+    empty->end();
+    EXPECT_FALSE(empty->saveToFile("/tmp/never.png"));
+    EXPECT_TRUE(empty->readPixels().empty());
+
+    // The dish sits deep in a moved and scaled group; only its own transform is used.
+    Node* room = Node::create();
+    room->setPosition(300, 200);
+    room->setScale(3);
+    LayerColor* dish = LayerColor::create({0, 255, 0, 255}, 20, 10);
+    dish->setScale(2);
+    room->addChild(dish);
+    RenderTarget* target = RenderTarget::create(50, 30);
+    target->setContentSize({40, 20});
+    target->beginWithClear(0, 0, 1, 0.5f);
+    target->visit(dish);
+    target->end();
+    std::vector<uint8_t> up = target->readPixels();
+    EXPECT_TRUE(near(at(up, 50, 30, 1, 1), kGreen));
+    EXPECT_TRUE(near(at(up, 50, 30, 39, 19), kGreen));
+    EXPECT_TRUE(near(at(up, 50, 30, 41, 19), {0, 0, 255, 128}, 1));
+    EXPECT_TRUE(near(at(up, 50, 30, 1, 21), {0, 0, 255, 128}, 1));
+
+    const std::string path = (std::filesystem::temp_directory_path() / "bento_target_test.png").string();
+    ASSERT_TRUE(target->saveToFile(path));
+    Image* saved = Image::createFromFile(path);
+    EXPECT_EQ(saved->getWidth(), 50);
+    EXPECT_EQ(saved->pixels(), up);
+    Image* copy = target->newImage();
+    EXPECT_EQ(copy->pixels(), up);
+    std::filesystem::remove(path);
+
+    // Without a clear, drawing adds to the picture.
+    LayerColor* more = LayerColor::create({255, 0, 0, 255}, 5, 5);
+    more->setPosition(45, 25);
+    target->begin();
+    target->visit(more);
+    target->visit(target);  // a target drawn into itself is skipped
+    target->end();
+    up = target->readPixels();
+    EXPECT_TRUE(near(at(up, 50, 30, 47, 27), kRed));
+    EXPECT_TRUE(near(at(up, 50, 30, 1, 1), kGreen));
+}
+
+}  // namespace
