@@ -105,6 +105,24 @@ TEST_F(ActionTest, CloneStartsFreshFromWhereTheNodeIsThen) {
     EXPECT_NEAR(node_->getPositionX(), 75.f, 1e-3f);
 }
 
+TEST_F(ActionTest, CompositeCloneIsADeepCopy) {
+    int calls = 0;
+    Node* other = Node::create();
+    scene_->addChild(other);
+    Sequence* seq = Sequence::create(EaseSineOut::create(MoveBy::create(0.2f, {10, 0})),
+                                     CallFunc::create([&] { ++calls; }));
+    other->runAction(Repeat::create(seq->clone(), 2));
+    node_->runAction(seq);
+    EXPECT_EQ(stepsUntilIdle(), 12);
+    EXPECT_EQ(node_->getPosition(), Vec2(10, 0));
+    EXPECT_NEAR(other->getPositionX(), 10.f, 1e-4f);  // just into its second run
+    EXPECT_EQ(calls, 2);
+    while (other->getNumberOfRunningActions() > 0)
+        step();
+    EXPECT_EQ(other->getPosition(), Vec2(20, 0));
+    EXPECT_EQ(calls, 3);
+}
+
 // --- every property action ends exactly on its end value -----------------------------------
 
 struct EndCase {
