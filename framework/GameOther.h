@@ -2,6 +2,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "platform/Types.h"
+
+namespace eng {
+class Node;
+class Sprite;
+}  // namespace eng
 
 class GameOther {
 public:
@@ -18,4 +26,20 @@ public:
 
     // The particle file of an effect: base name + "_android.plist".
     static std::string getPlatformPlist(const std::string& baseName);
+
+    // --- hit tests (framework/GameOtherHitTest.cpp) ---------------------------------------
+    // True when the node and its parent are visible, its opacity is not 0 and the world point
+    // lies in its content box (edges inside). A node without a parent is never hit.
+    static bool getIsClickNode(const eng::Node* node, const eng::Vec2& worldPoint);
+    // The same for a sprite: the box counts, not the picture's pixels.
+    static bool getIsClickNodeSprite(const eng::Sprite* sprite, const eng::Vec2& worldPoint);
+    // True when a square of `side` centred on the point (in node space) overlaps the content box.
+    // Unless skipVisibility, the node must be visible and of opacity other than 0.
+    static bool getIsClickRectNode(const eng::Node* node, const eng::Vec2& worldPoint, int side, bool skipVisibility);
+    // The products of the node's and all its ancestors' horizontal and vertical scales.
+    static std::pair<float, float> getNodeToParentScale(const eng::Node* node);
+
+    // --- room switch (app/GameOtherLoading.cpp) --------------------------------------------
+    // Shows "loading.png" on the node and builds the room 0.2 s later.
+    static void setLoading(eng::Node* node, int toolIndex);
 };

@@ -1,0 +1,48 @@
+#include "hosts/common/RecordingHost.h"
+
+#include <filesystem>
+
+#include "app/ADManager.h"
+#include "platform/HostBridge.h"
+#include "platform/Log.h"
+
+namespace host {
+
+void RecordingHost::install(const std::string& picturesDir) {
+    picturesDir_ = picturesDir;
+    auto& bridge = eng::HostBridge::instance();
+    bridge.clear();
+    auto record = [this](const std::string& name) {
+        return [this, name]() {
+            calls_.push_back(name);
+            eng::log(eng::LogLevel::Info, "host", name);
+            return std::string();
+        };
+    };
+    for (const char* name : {"showAdmobJNI", "hideAdmobJNI", "showChartBoostJNI", "showAdmobInterstitialAdJNI",
+                             "showMessage", "savePrintScreen", "sharePrintScreen", "sendEmailPrintScreen"})
+        bridge.registerStaticMethod(ADManager::kUtilityClass, name, eng::kVoidSignature, record(name));
+    bridge.registerStaticMethod(ADManager::kActivityClass, "showCBRewardJNI", eng::kVoidSignature,
+                                record("showCBRewardJNI"));
+    bridge.registerStaticMethod(ADManager::kUtilityClass, "getSDPictures", eng::kStringSignature, [this]() {
+        calls_.push_back("getSDPictures");
+        std::error_code ec;
+        std::filesystem::create_directories(picturesDir_, ec);
+        std::string path;
+        // Never overwrite an earlier photo.
+        do {
+            path = (std::filesystem::path(picturesDir_) / ("bento-photo-" + std::to_string(++pictureCount_) + ".png"))
+                       .string();
+        } while (std::filesystem::exists(path, ec));
+        eng::log(eng::LogLevel::Info, "host", "getSDPictures -> " + path);
+        return path;
+    });
+}
+
+std::vector<std::string> RecordingHost::takeCalls() {
+    std::vector<std::string> out;
+    out.swap(calls_);
+    return out;
+}
+
+}  // namespace host
