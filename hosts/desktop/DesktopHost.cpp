@@ -13,6 +13,7 @@
 #include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "platform/Scene.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
 namespace host {

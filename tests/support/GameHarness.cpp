@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/NodePath.h"
 #include "platform/Renderer.h"
+#include "platform/Scene.h"
 
 namespace test {
 
