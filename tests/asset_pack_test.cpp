@@ -1,0 +1,335 @@
+// Completeness of the generated asset pack: every picture a layout shows and every file name the
+// game's code asks for must be in the pack. Plus the pack's own rules (transparent canvases,
+// reproducible bytes).
+//
+// File names in the code are found as string literals ending in .png, .csb, .plist, .json, .atlas,
+// .mp3 or .wav. A literal with "%d" (or "%02d" ...) needs its range in a comment on the same line
+// or the line above: `// asset-range: 1-11` (one range per "%d", in order: `1-3 1-5`). Literals that
+// follow a '+' are pieces of a computed name and are skipped, as are literals with other formats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+// GCC 12 reports a false "maybe uninitialized" inside <regex> under the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/GameReaderManager.h"
+#include "platform/Director.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/TextureCache.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kPack = BENTO_ASSET_DIR;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// --- the source scanner ------------------------------------------------------------------
+
+struct NameUse {
+    std::string name;  // after expanding the formats
+    std::string where;  // file:line
+};
+
+struct ScanResult {
+    std::vector<NameUse> names;
+    std::vector<std::string> problems;  // literals the scanner cannot expand
+};
+
+// Splits source text into string literals (with the line and whether a '+' comes before) and
+// comments (text per line), skipping character literals.
+struct Literal {
+    std::string text;
+    int line;
+    bool afterPlus;
+};
+
+void lex(const std::string& src, std::vector<Literal>& literals, std::map<int, std::string>& comments) {
+    int line = 1;
+    char lastToken = 0;  // last non-space character outside comments and literals
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        char c = src[i];
+        if (c == '\n') {
+            ++line;
+        } else if (c == '/' && i + 1 < src.size() && src[i + 1] == '/') {
+            std::size_t end = src.find('\n', i);
+            if (end == std::string::npos) end = src.size();
+            comments[line] += src.substr(i + 2, end - i - 2);
+            i = end - 1;
+        } else if (c == '/' && i + 1 < src.size() && src[i + 1] == '*') {
+            std::size_t end = src.find("*/", i + 2);
+            if (end == std::string::npos) end = src.size();
+            for (std::size_t k = i; k < end; ++k) {
+                if (src[k] == '\n') ++line;
+                else comments[line] += src[k];
+            }
+            i = end + 1;
+        } else if (c == 'R' && i + 1 < src.size() && src[i + 1] == '"' &&
+                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(src[i - 1])) || src[i - 1] == '_'))) {
+            // Raw string: R"delim( ... )delim"
+            std::size_t open = src.find('(', i + 2);
+            if (open == std::string::npos) break;
+            std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
+            std::size_t end = src.find(close, open);
+            if (end == std::string::npos) end = src.size();
+            std::string body = src.substr(open + 1, end - open - 1);
+            literals.push_back({body, line, lastToken == '+'});
+            line += static_cast<int>(std::count(body.begin(), body.end(), '\n'));
+            i = end + close.size() - 1;
+            lastToken = '"';
+        } else if (c == '"' || c == '\'') {
+            std::string text;
+            std::size_t k = i + 1;
+            for (; k < src.size() && src[k] != c && src[k] != '\n'; ++k) {
+                if (src[k] == '\\' && k + 1 < src.size()) {
+                    text += src[k + 1];
+                    ++k;
+                } else {
+                    text += src[k];
+                }
+            }
+            if (c == '"') literals.push_back({text, line, lastToken == '+'});
+            i = k;
+            lastToken = c;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            lastToken = c;
+        }
+    }
+}
+
+bool parseRanges(const std::string& comment, std::vector<std::pair<int, int>>& ranges) {
+    std::size_t at = comment.find("asset-range:");
+    if (at == std::string::npos) return false;
+    std::istringstream in(comment.substr(at + 12));
+    std::string token;
+    while (in >> token) {
+        std::smatch m;
+        if (!std::regex_match(token, m, std::regex(R"((-?\d+)-(-?\d+),?)"))) break;
+        ranges.emplace_back(std::stoi(m[1]), std::stoi(m[2]));
+    }
+    return !ranges.empty();
+}
+
+// Expands every "%d" / "%0Nd" of the pattern over its range.
+void expand(const std::string& pattern, const std::vector<std::pair<int, int>>& ranges, std::size_t index,
+            std::vector<std::string>& out) {
+    static const std::regex spec(R"(%(0?\d*)d)");
+    std::smatch m;
+    if (!std::regex_search(pattern, m, spec)) {
+        out.push_back(pattern);
+        return;
+    }
+    const auto [first, last] = ranges[index];
+    for (int v = first; v <= last; ++v) {
+        char buf[32];
+        std::string fmt = "%" + m[1].str() + "d";
+        std::snprintf(buf, sizeof buf, fmt.c_str(), v);
+        std::string once = m.prefix().str() + buf + m.suffix().str();
+        expand(once, ranges, index + 1, out);
+    }
+}
+
+ScanResult scanSource(const std::string& src, const std::string& fileName) {
+    static const std::regex assetName(R"([A-Za-z0-9_./%-]*[A-Za-z0-9_%-]\.(png|csb|plist|json|atlas|mp3|wav))");
+    static const std::regex intFormat(R"(%0?\d*d)");
+    ScanResult result;
+    std::vector<Literal> literals;
+    std::map<int, std::string> comments;
+    lex(src, literals, comments);
+    for (const auto& lit : literals) {
+        if (lit.afterPlus || !std::regex_match(lit.text, assetName)) continue;
+        const std::string where = fileName + ":" + std::to_string(lit.line);
+        std::string withoutInts = std::regex_replace(lit.text, intFormat, "");
+        if (withoutInts.find('%') != std::string::npos) continue;  // "%s" and the like: computed names
+        std::size_t formats = std::distance(std::sregex_iterator(lit.text.begin(), lit.text.end(), intFormat),
+                                            std::sregex_iterator());
+        std::vector<std::pair<int, int>> ranges;
+        if (formats > 0) {
+            if (!parseRanges(comments[lit.line], ranges)) parseRanges(comments[lit.line - 1], ranges);
+            if (ranges.size() < formats) {
+                result.problems.push_back(where + ": \"" + lit.text + "\" needs `// asset-range: FIRST-LAST`" +
+                                          (formats > 1 ? " (one range per %d)" : ""));
+                continue;
+            }
+        }
+        std::vector<std::string> names;
+        expand(lit.text, ranges, 0, names);
+        for (auto& n : names) result.names.push_back({n, where});
+    }
+    return result;
+}
+
+// The pack file a name asks for: layouts by their editor name, everything else as named.
+fs::path packFileFor(const std::string& name) { return kPack / GameReaderManager::getLayoutPath(name); }
+
+std::vector<fs::path> packLayouts() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(kPack / "layouts"))
+        if (e.path().extension() == ".json") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void collectPictures(const json& node, const std::string& where, std::vector<NameUse>& out) {
+    if (!node.is_object()) return;
+    std::string here = where + "/" + node.value("name", std::string("?"));
+    if (node.contains("file") && node["file"].is_string()) out.push_back({node["file"].get<std::string>(), here});
+    if (node.contains("children") && node["children"].is_array())
+        for (const auto& child : node["children"]) collectPictures(child, here, out);
+}
+
+class AssetPackTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::TextureCache::setAssetRoot(BENTO_ASSET_DIR); }
+    void TearDown() override {
+        eng::Director::getInstance()->reset();
+        eng::TextureCache::setAssetRoot("");
+    }
+};
+
+TEST_F(AssetPackTest, AssetPackScannerFindsNamesAndExpandsRanges) {
+    const std::string src = R"src(
+// "comment.png" is not code
+/* "block.csb"
+   "block2.csb" */
+auto a = Sprite::create("star.png");
+auto b = load("zhizuo.csb", "center", 0);
+std::string c = base + ".png";            // a piece of a computed name
+std::string d = "_" + tool + "_x.png";     // the same
+std::string e = "cannot open this.png";    // a message, not a name
+for (int i = 1; i <= 3; ++i) f(format("tumo%d_dangao_zhizuo.png", i));  // asset-range: 1-3
+// asset-range: 0-1 2-3
+g(format("k%d_%02d.mp3", i, j));
+h(format("nobody%d.png", i));
+char q = '"'; auto r = R"raw(raw.json)raw"; auto s = "esc\"aped.wav";
+auto t = format("%s.png", name);
+)src";
+    ScanResult r = scanSource(src, "x.cpp");
+    std::vector<std::string> names;
+    for (const auto& n : r.names) names.push_back(n.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"star.png", "zhizuo.csb", "tumo1_dangao_zhizuo.png",
+                                               "tumo2_dangao_zhizuo.png", "tumo3_dangao_zhizuo.png",
+                                               "k0_02.mp3", "k0_03.mp3", "k1_02.mp3", "k1_03.mp3", "raw.json"}));
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find("x.cpp:13"), std::string::npos) << r.problems[0];
+    EXPECT_EQ(r.names[0].where, "x.cpp:5");
+}
+
+TEST_F(AssetPackTest, AssetPackHoldsEveryFileTheCodeNames) {
+    const fs::path root = BENTO_SOURCE_DIR;
+    std::vector<std::string> missing, problems;
+    std::size_t checked = 0;
+    for (const char* dir : {"app", "framework", "paint", "workshops", "bento", "contest"}) {
+        if (!fs::exists(root / dir)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            ScanResult r = scanSource(readText(e.path()), fs::relative(e.path(), root).string());
+            problems.insert(problems.end(), r.problems.begin(), r.problems.end());
+            for (const auto& n : r.names) {
+                ++checked;
+                if (!fs::is_regular_file(packFileFor(n.name))) missing.push_back(n.where + ": \"" + n.name + "\"");
+            }
+        }
+    }
+    for (const auto& p : problems) ADD_FAILURE() << p;
+    for (const auto& m : missing) ADD_FAILURE() << "the pack lacks " << m;
+    RecordProperty("names_checked", static_cast<int>(checked));
+}
+
+TEST_F(AssetPackTest, AssetPackHoldsEveryPictureTheLayoutsShow) {
+    std::vector<fs::path> layouts = packLayouts();
+    ASSERT_FALSE(layouts.empty());
+    for (const auto& path : layouts) {
+        SCOPED_TRACE(path.filename().string());
+        json doc = json::parse(readText(path), nullptr, false);
+        ASSERT_FALSE(doc.is_discarded());
+        ASSERT_TRUE(doc.contains("root"));
+        std::vector<NameUse> pictures;
+        collectPictures(doc["root"], path.stem().string() + ".csb", pictures);
+        for (const auto& p : pictures)
+            EXPECT_TRUE(fs::is_regular_file(kPack / p.name)) << p.where << " shows \"" << p.name << "\"";
+        // And the reader takes every layout of the pack without a complaint.
+        eng::LogCapture log;
+        GameReaderManager::loadLayout(path.stem().string() + ".csb");
+        for (const auto& line : log.lines()) ADD_FAILURE() << line.text;
+    }
+}
+
+TEST_F(AssetPackTest, AssetPackTransparentCanvasesAreClearAndPicturesDecode) {
+    std::size_t pictures = 0;
+    for (const auto& e : fs::directory_iterator(kPack)) {
+        if (e.path().extension() != ".png") continue;
+        ++pictures;
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        eng::Image image;
+        ASSERT_TRUE(image.initWithFile(e.path().string()));
+        ASSERT_FALSE(image.empty());
+        if (name.find("touming") == std::string::npos && name.find("touoming") == std::string::npos) continue;
+        const auto& px = image.pixels();
+        bool clear = true;
+        for (std::size_t i = 3; i < px.size(); i += 4) clear = clear && px[i] == 0;
+        EXPECT_TRUE(clear) << "a transparent canvas has a visible pixel";
+    }
+    EXPECT_GT(pictures, 0u);
+}
+
+TEST_F(AssetPackTest, AssetPackSoundsAreWaveData) {
+    for (const auto& e : fs::directory_iterator(kPack)) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".mp3" && ext != ".wav") continue;
+        SCOPED_TRACE(e.path().filename().string());
+        std::string bytes = readText(e.path());
+        ASSERT_GE(bytes.size(), 44u);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+        uint32_t riffSize = static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8 |
+                            static_cast<uint8_t>(bytes[6]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[7])) << 24;
+        EXPECT_EQ(riffSize + 8, bytes.size());
+    }
+}
+
+// Regenerating the pack from the description gives the same bytes: no time stamps, no
+// dependence on the run, and the pack in the build folder is up to date.
+TEST_F(AssetPackTest, AssetPackRegeneratesByteForByte) {
+    const fs::path generator = fs::path(BENTO_BINARY_DIR) / "bento_assetgen";
+    if (!fs::exists(generator)) GTEST_SKIP() << "no generator in this build";
+    const fs::path out = fs::path(BENTO_BINARY_DIR) / "asset-pack-test";
+    fs::remove_all(out);
+    std::string cmd = "\"" + generator.string() + "\" \"" + (fs::path(BENTO_SOURCE_DIR) / "tools/assets").string() +
+                      "\" \"" + out.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        fs::path rel = fs::relative(e.path(), out);
+        EXPECT_EQ(readText(e.path()), readText(kPack / rel)) << rel.string() << " differs";
+    }
+    EXPECT_GT(files, 1u);
+    fs::remove_all(out);
+}
+
+}  // namespace
