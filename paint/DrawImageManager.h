@@ -1,0 +1,58 @@
+// The paint surface of the running scene: attaches a finger stroke to a layer sprite, turns touch
+// points into stamps (joining successive points with band stamps) and rasterises the queue a
+// bounded number of stamps per 0.05 s tick.
+#pragma once
+
+#include <string>
+
+#include "paint/DrawCopyManager.h"
+#include "platform/Types.h"
+
+class DrawImageManager : public DrawCopyManager {
+public:
+    // The one shared instance; null when there is none.
+    static DrawImageManager* _s_instance;
+    // The shared instance, made on first use and added to the running scene (z 1000) when that scene
+    // is running. An instance left unattached is freed at the end of the frame.
+    static DrawImageManager* getInstance();
+    static DrawImageManager* create();
+
+    // Attaches a stroke: the sprite that shows the canvas, its pictures (by file name; a mask name
+    // without ".png" means no mask) and the brush. The sprite's picture is left as it is.
+    void addDrawImage(eng::Sprite* sprite, const std::string& initName, const std::string& drawName,
+                      const std::string& rangeName, DRAWTYPE type, int radius, bool isAuto);
+    // Points are in the layer sprite's node space (canvas pixels, y up).
+    void onBeganTouch(const eng::Vec2& point);
+    void onMovedTouch(const eng::Vec2& point, bool keepAsLast);
+    void onEndTouch();
+
+    // Queue one circular stamp at the point.
+    void decodePointVector(const eng::Vec2& point);
+    // Queue one band stamp: as wide as the brush, lying across x (acrossX) or across y.
+    void decodeLineVector(const eng::Vec2& point, bool acrossX);
+
+    // One timer tick: rasterises up to 100 queued stamps (50 in cover mode) and uploads the canvas;
+    // with nothing queued it finishes an ended stroke.
+    void onDrawTick(float dt);
+
+    const eng::Vec2& getLastPoint() const { return lastPoint; }
+    bool isStrokeEnded() const { return strokeEnded; }
+
+    void onEnter() override;
+    void onExit() override;
+
+    static constexpr float kTickInterval = 0.05f;
+    static constexpr std::size_t kStampsPerTick = 100;
+    static constexpr std::size_t kCoverStampsPerTick = 50;
+    // A move longer than this many pixels is a glitch, not a finger: it gets no band stamps.
+    static constexpr double kMaxBandSteps = 65536;
+
+protected:
+    ~DrawImageManager() override;
+
+    eng::Vec2 lastPoint;
+    bool strokeEnded = false;
+
+private:
+    void queueStamp(float left, float right, float bottom, float top, const eng::Vec2& centre, bool isCircle);
+};

@@ -1,0 +1,165 @@
+#include "paint/DrawManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+#include "platform/TextureCache.h"
+
+namespace {
+
+int64_t integerSqrt(uint64_t n) {
+    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (r > 0 && r * r > n) --r;
+    while ((r + 1) * (r + 1) <= n) ++r;
+    return static_cast<int64_t>(r);
+}
+
+// Radii up to this get a table of circle half-widths; larger ones are computed row by row.
+constexpr int64_t kHalfWidthTableRadius = 8192;
+
+void decodePicture(eng::Image& image, const std::string& name) {
+    // A picture that cannot be read stays empty (the reader logs why): nothing lands on it.
+    image.initWithFile(eng::assetPath(name));
+}
+
+}  // namespace
+
+DrawManager::DrawManager() = default;
+DrawManager::~DrawManager() = default;
+
+DrawManager* DrawManager::create() { return eng::createAutoreleased<DrawManager>(); }
+
+eng::Sprite* DrawManager::getTarget() const { return target.get(); }
+void DrawManager::setTarget(eng::Sprite* sprite) { target = eng::RefPtr<eng::Sprite>(sprite); }
+
+// --- pictures ------------------------------------------------------------------------------
+
+eng::Image* DrawManager::findOrLoad(std::vector<DrawImageIcon>& cache, const std::string& name) {
+    for (DrawImageIcon& icon : cache)
+        if (icon.name == name) return icon.image.get();
+    eng::RefPtr<eng::Image> image(eng::Image::create());
+    decodePicture(*image, name);
+    cache.push_back({name, image});
+    return image.get();
+}
+
+eng::Image* DrawManager::getInitImageIcon(const std::string& name) { return findOrLoad(initImageCache, name); }
+
+eng::Image* DrawManager::getDrawImageIcon(const std::string& name) { return findOrLoad(drawImageCache, name); }
+
+eng::Image* DrawManager::getRangeImageIcon(const std::string& name) {
+    if (name.empty() || name.find(".png") == std::string::npos) return nullptr;
+    return findOrLoad(rangeImageCache, name);
+}
+
+void DrawManager::initDrawImage(const std::string& name) {
+    for (DrawImageIcon& icon : initImageCache) {
+        if (icon.name != name) continue;
+        eng::Image* canvas = icon.image.get();
+        decodePicture(*canvas, name);
+        // Every texture made from this canvas is stale as a whole (and useless if the size changed).
+        std::erase_if(textures_, [canvas](const CanvasTexture& t) {
+            return t.canvas.get() == canvas && (t.texture->getPixelsWide() != canvas->getWidth() ||
+                                                 t.texture->getPixelsHigh() != canvas->getHeight());
+        });
+        markStale(canvas, 0, canvas->getHeight());
+    }
+}
+
+// --- pixels --------------------------------------------------------------------------------
+
+int64_t DrawManager::pixelOffset(const eng::Image* image, int64_t x, int64_t y) {
+    if (!image) return -1;
+    const int64_t offset = 4 * (x + static_cast<int64_t>(image->getWidth()) * (image->getHeight() - y));
+    if (offset < 0 || offset >= static_cast<int64_t>(image->getDataLen())) return -1;
+    return offset;
+}
+
+bool DrawManager::getIsRange(int x, int y) const {
+    const eng::Image* mask = getRangeImage();
+    if (!mask) return true;
+    const int64_t offset = pixelOffset(mask, x, y);
+    if (offset < 0) return true;
+    return mask->getData()[offset + 3] != 0;
+}
+
+DrawManager::MaskRow DrawManager::maskRow(const eng::Image* mask, int y) const {
+    MaskRow row;
+    if (!mask || mask->getDataLen() < 4) return row;
+    row.data = mask->getData();
+    row.base = static_cast<int64_t>(mask->getWidth()) * (mask->getHeight() - y);
+    row.lo = -row.base;
+    row.hi = static_cast<int64_t>(mask->getDataLen() / 4) - 1 - row.base;
+    return row;
+}
+
+int64_t DrawManager::circleHalfWidth(int64_t dy) {
+    const int64_t r = _radius < 0 ? -static_cast<int64_t>(_radius) : _radius;
+    if (r <= kHalfWidthTableRadius) {
+        if (halfWidthsRadius_ != r) {
+            halfWidths_.resize(static_cast<std::size_t>(r));
+            for (int64_t d = 0; d < r; ++d)
+                halfWidths_[d] = static_cast<int32_t>(integerSqrt(static_cast<uint64_t>(r * r - d * d - 1)));
+            halfWidthsRadius_ = r;
+        }
+        return halfWidths_[static_cast<std::size_t>(dy)];
+    }
+    const uint64_t ur = static_cast<uint64_t>(r), ud = static_cast<uint64_t>(dy);
+    return integerSqrt(ur * ur - ud * ud - 1);
+}
+
+void DrawManager::beginPass() {
+    changed = false;
+    const eng::Image* canvas = getInitImage();
+    passHeight_ = canvas ? canvas->getHeight() : 0;
+    dirtyFirst_ = passHeight_;
+    dirtyLast_ = 0;
+}
+
+void DrawManager::endPass() {
+    if (dirtyFirst_ >= dirtyLast_) {
+        dirtyFirst_ = dirtyLast_ = 0;
+        return;
+    }
+    markStale(getInitImage(), dirtyFirst_, dirtyLast_);
+}
+
+// --- upload --------------------------------------------------------------------------------
+
+void DrawManager::markStale(const eng::Image* canvas, int first, int last) {
+    if (first >= last) return;
+    for (CanvasTexture& t : textures_) {
+        if (t.canvas.get() != canvas) continue;
+        if (t.staleFirst >= t.staleLast) {
+            t.staleFirst = first;
+            t.staleLast = last;
+        } else {
+            t.staleFirst = std::min(t.staleFirst, first);
+            t.staleLast = std::max(t.staleLast, last);
+        }
+    }
+}
+
+void DrawManager::addSpriteTexture() {
+    if (!changed || !target) return;
+    eng::Image* canvas = getInitImage();
+    if (!canvas || canvas->empty()) return;
+    // Textures no sprite shows any more are dropped.
+    std::erase_if(textures_, [](const CanvasTexture& t) { return t.texture->getReferenceCount() <= 1; });
+
+    eng::Texture* shown = target->getTexture();
+    for (CanvasTexture& t : textures_) {
+        if (t.canvas.get() != canvas || t.texture.get() != shown) continue;
+        // The sprite still shows a texture of this canvas: bring its stale rows up to date.
+        if (t.staleFirst < t.staleLast) t.texture->updateRows(canvas->getData(), t.staleFirst, t.staleLast);
+        t.staleFirst = t.staleLast = 0;
+        return;
+    }
+    // The sprite shows something else (a file picture, another canvas): give it the whole canvas.
+    eng::Texture* texture = eng::Texture::create(*canvas);
+    if (!texture) return;
+    target->setTexture(texture);
+    textures_.push_back({eng::RefPtr<eng::Image>(canvas), eng::RefPtr<eng::Texture>(texture), 0, 0});
+}
