@@ -1,0 +1,156 @@
+// The busiest frame the game draws: a full-window background scaled from the 768 x 1024 design and
+// 60 sprites (most scaled only, ten turned, ten fading, two tinted), at the design size and at a
+// 1080 x 1920 phone. Reports the frame time and its ratio to copying the framebuffer once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/Director.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+
+using namespace eng;
+
+namespace {
+
+// Opaque background with some structure, so the copy isn't of a constant.
+Texture* makeBackground() {
+    const int w = 768, h = 1024;
+    std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x / 3);
+            p[1] = static_cast<uint8_t>(y / 4);
+            p[2] = static_cast<uint8_t>((x + y) & 0xff);
+            p[3] = 255;
+        }
+    return Texture::createWithData(px.data(), w, h);
+}
+
+// A round item with soft edges on a transparent square, like most game pictures.
+Texture* makeItem(int size, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px(static_cast<std::size_t>(size) * size * 4);
+    const float c = size / 2.f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float a = std::clamp(c - d, 0.f, 1.f);
+            uint8_t* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
+            p[0] = r;
+            p[1] = static_cast<uint8_t>(g ^ (x & 0x1f));
+            p[2] = b;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    return Texture::createWithData(px.data(), size, size);
+}
+
+struct BusyFrame {
+    RefPtr<Scene> scene;
+    int width, height;
+
+    BusyFrame(int w, int h) : width(w), height(h) {
+        Director::getInstance()->setWinSize({static_cast<float>(w), static_cast<float>(h)});
+        scene = RefPtr<Scene>(Scene::create());
+        const float sx = w / 768.f, sy = h / 1024.f;
+        Sprite* bg = Sprite::createWithTexture(makeBackground());
+        bg->setPosition(w / 2.f, h / 2.f);
+        bg->setScale(sx, sy);
+        scene->addChild(bg);
+
+        std::vector<Texture*> items;
+        const int sizes[] = {96, 128, 160, 200, 256, 180};
+        for (int i = 0; i < 6; ++i)
+            items.push_back(makeItem(sizes[i], static_cast<uint8_t>(40 * i), static_cast<uint8_t>(200 - 30 * i),
+                                     static_cast<uint8_t>(90 + 20 * i)));
+        unsigned seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) & 0xffff;
+        };
+        const float small = std::min(sx, sy);
+        for (int i = 0; i < 60; ++i) {
+            Sprite* s = Sprite::createWithTexture(items[static_cast<std::size_t>(i) % items.size()]);
+            s->setPosition(static_cast<float>(next() % static_cast<unsigned>(w)),
+                           static_cast<float>(next() % static_cast<unsigned>(h)));
+            s->setScale(small * (0.75f + (next() % 50) / 100.f));
+            if (i >= 38 && i < 48) s->setRotation(static_cast<float>(next() % 360));
+            if (i >= 48 && i < 58) s->setOpacity(static_cast<uint8_t>(80 + next() % 150));
+            if (i >= 58) s->setColor({255, static_cast<uint8_t>(120 + i), 60});
+            scene->addChild(s);
+        }
+        AutoreleasePool::instance().drain();
+    }
+};
+
+// Median time of copying a framebuffer of this size: the memory floor of any frame.
+double memcpyNanoseconds(int w, int h) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
+    std::vector<double> times;
+    for (int i = 0; i < 101; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 50, times.end());
+    return times[50];
+}
+
+void runFrames(benchmark::State& state, bool rgba) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    BusyFrame frame(w, h);
+    Renderer renderer;
+    renderer.render(frame.scene.get(), w, h);  // warm: framebuffer, masks and tinted copies exist
+    const double floorNs = memcpyNanoseconds(w, h);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (rgba)
+            benchmark::DoNotOptimize(renderer.renderFrame(frame.scene.get(), w, h).data());
+        else
+            renderer.render(frame.scene.get(), w, h);
+        benchmark::ClobberMemory();
+    }
+    const double perFrame =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
+        static_cast<double>(state.iterations());
+    state.counters["memcpy_us"] = floorNs / 1000.0;
+    state.counters["x_memcpy"] = perFrame / floorNs;
+    Director::getInstance()->reset();
+}
+
+// The window's frame: drawn into the premultiplied framebuffer the host uploads.
+void BM_Frame(benchmark::State& state) { runFrames(state, false); }
+// The same plus the straight RGBA copy that screenshots and the headless runner read.
+void BM_FrameRgba(benchmark::State& state) { runFrames(state, true); }
+
+void BM_FramebufferCopy(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * 4;
+    std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({768, 1024})->Args({1080, 1920});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_Frame)->Apply(sizes);
+BENCHMARK(BM_FrameRgba)->Apply(sizes);
+BENCHMARK(BM_FramebufferCopy)->Apply(sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
