@@ -40,6 +40,7 @@ Node* findNodeByPath(Node* root, const std::string& path) {
 }
 
 Vec2 worldCentreOf(const Node* node) {
+    if (!node) return {};
     const Size& s = node->getContentSize();
     return node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
 }

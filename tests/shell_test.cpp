@@ -115,8 +115,9 @@ class MenuTest : public ::testing::Test {
 protected:
     GameHarness game;
     MenuLayer* menu() const { return MenuLayer::gameMenuLayer; }
+    // The bar has no listener of its own: rooms hand it their touch-downs, as done here.
     void unfold() {
-        game.tapNode("XMenuSprite");
+        tapThroughRoom(MenuLayer::XMenuSprite);
         game.wait(1.1f);
         ASSERT_TRUE(menu()->isUnfolded());
     }
@@ -151,7 +152,7 @@ TEST_F(MenuTest, UnfoldAndFold) {
     const eng::Vec2 toggle = MenuLayer::XMenuSprite->getPosition();
     const float step = MenuLayer::XMenuSprite->getContentSize().height + 10.f;
     EXPECT_NEAR(MenuLayer::refreshMenuSprite->getPositionY(), toggle.y - 2 * step, 0.01f);
-    game.tapNode("_XMenuSprite");
+    tapThroughRoom(MenuLayer::_XMenuSprite);
     EXPECT_FALSE(menu()->isUnfolded());
     game.wait(0.25f);
     EXPECT_EQ(game.find("homeMenuSprite"), nullptr) << "the five buttons went away";
@@ -273,6 +274,7 @@ TEST(ShellSoundTest, LoopEffectsByName) {
     sound->stopAllEffect();
     EXPECT_TRUE(sound->loopEffects().empty());
     sound->stopLoopEffect("nothing.mp3");
+    game.sounds();
     sound->setIsPauseSound(true);
     sound->playEffect("buttonup.mp3");
     sound->playBgSound("zhizuo.mp3");
