@@ -42,4 +42,17 @@ public:
     // --- room switch (app/GameOtherLoading.cpp) --------------------------------------------
     // Shows "loading.png" on the node and builds the room 0.2 s later.
     static void setLoading(eng::Node* node, int toolIndex);
+
+    // --- sprite copies and reward badges (framework/GameOtherSprites.cpp) -------------------
+    // Flattens a small tree of sprites into one new, unattached sprite: the source's picture,
+    // turn, flips, anchor, name and vertical scale (horizontal scale 1), with copies of its parts
+    // as flat children. mode 1: each child's first visible variant, then the child itself, both
+    // where the child sits; mode 2: two levels below each child (a box's compartments and their
+    // contents); mode 3: the visible children. Other modes copy no children. Null for no source.
+    static eng::Sprite* cloneSprite(eng::Sprite* sprite, int mode);
+    // Puts the "getfree.png" badge on the node while a rewarded video is ready; once per node.
+    static void setRewardLockSprite(eng::Node* node);
+    // True when the node carries a badge.
+    static bool isRewardLock(const eng::Node* node);
+    static constexpr const char* kRewardLockName = "RewardLock";
 };
