@@ -280,13 +280,11 @@ void GameDropMediator::addDropIconSprite(eng::Sprite* listSprite, const eng::Vec
 }
 
 eng::Sprite* GameDropMediator::cloneSprite(eng::Sprite* sprite) {
-    if (!sprite) return nullptr;
-    eng::Sprite* copy = eng::Sprite::createWithTexture(sprite->getTexture());
-    copy->setRotation(sprite->getRotation());
-    copy->setFlippedX(sprite->isFlippedX());
-    copy->setFlippedY(sprite->isFlippedY());
-    copy->setAnchorPoint(sprite->getAnchorPoint());
-    copy->setScale(sprite->getScaleX(), sprite->getScaleY());
+    // The flattening copy without parts gives the picture, turn, flips and anchor; this one also
+    // keeps the horizontal scale and copies the children one level deep as they stand.
+    eng::Sprite* copy = GameOther::cloneSprite(sprite, 0);
+    if (!copy) return nullptr;
+    copy->setScaleX(sprite->getScaleX());
     for (eng::Node* node : sprite->getChildren()) {
         auto* child = dynamic_cast<eng::Sprite*>(node);
         if (!child) continue;
