@@ -1,6 +1,8 @@
 #include "app/RoomTable.h"
 
 #include "platform/Node.h"
+#include "app/GameScene.h"
+#include "workshops/DanGao.h"
 
 namespace {
 
@@ -15,8 +17,8 @@ eng::Node* make(eng::Node* uiNode) {
 }  // namespace
 
 eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
-    (void)uiNode;
     switch (toolIndex) {
+        case kRoomCake: return make<DanGao>(uiNode);
         default: return nullptr;
     }
 }
