@@ -1,0 +1,538 @@
+// The cake room, headless in simulated time: the work table and the oven, the belt and its pages,
+// taps against drags, painting tools, toppings, the dish capture and the whole cake.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameData.h"
+#include "app/MenuLayer.h"
+#include "paint/DrawImageManager.h"
+#include "platform/Image.h"
+#include "platform/NodePath.h"
+#include "platform/RenderTarget.h"
+#include "platform/Sprite.h"
+#include "platform/Touch.h"
+#include "tests/support/GameHarness.h"
+#include "workshops/DanGao.h"
+#include "workshops/WorkshopKit.h"
+
+using test::GameHarness;
+
+namespace {
+
+constexpr const char* kTin = "dangao1_1_zhizuo";
+constexpr const char* kCake = "dangao1_2_zhizuo";
+
+class CakeTest : public ::testing::Test {
+protected:
+    GameHarness game{test::kTablet};
+
+    DanGao* room() const { return dynamic_cast<DanGao*>(game.find("#100")); }
+    eng::Node* table() const { return WorkshopKit::child(room()->getDishStage(), {"1"}); }
+    eng::Node* dish() const { return WorkshopKit::child(room()->getDishStage(), {"2", "dangao"}); }
+    eng::Node* oven() const { return WorkshopKit::child(table(), {"dangao"}); }
+    eng::Node* stand() const { return WorkshopKit::child(table(), {"dangao2"}); }
+    eng::Node* ovenSwitch() const { return WorkshopKit::child(table(), {"kaiguan_pizza_zhizuo"}); }
+    eng::Node* doorClosed() const { return WorkshopKit::child(table(), {"close_pizza_zhizuo"}); }
+    eng::Node* item(const char* page, const char* name) const {
+        return WorkshopKit::child(room()->getBeltStrip(), {page, name});
+    }
+    static eng::Vec2 at(const eng::Node* n) { return eng::worldCentreOf(n); }
+    eng::Vec2 leftArrow() const { return at(WorkshopKit::child(room()->getToolBelt(), {"jiantou_zhizuo_Left"})); }
+    eng::Vec2 rightArrow() const { return at(WorkshopKit::child(room()->getToolBelt(), {"jiantou_zhizuo_Right"})); }
+
+    // Whether the room claims a touch-down there (asked directly, so nothing else sees it).
+    bool claims(eng::Vec2 p) {
+        eng::Touch t;
+        t.setTouchInfo(7, p, true);
+        return room()->onTouchBegan(&t, nullptr);
+    }
+
+    void start() {
+        game.room(2);
+        ASSERT_NE(room(), nullptr);
+        game.wait(0.6f);  // the opening slide-in
+    }
+    void tinIntoOven() {
+        game.drag(at(WorkshopKit::child(stand(), {kTin})), at(oven()), 0.5f);
+        game.wait(0.1f);
+    }
+    void bake() {
+        game.tap(at(ovenSwitch()));
+        game.wait(4.6f);
+    }
+    void cakeOntoStand() {
+        game.drag(at(WorkshopKit::child(oven(), {kCake})), at(stand()), 0.5f);
+        game.wait(0.1f);
+    }
+    // From the room's start to the belt at rest on its first page.
+    void toDecorating() {
+        start();
+        tinIntoOven();
+        bake();
+        cakeOntoStand();
+        game.wait(0.5f + 3.05f);
+        ASSERT_TRUE(room()->isBeltIntroDone());
+    }
+    // Turns n pages to the right.
+    void turnRight(int n) {
+        const int from = room()->getCurrentPage();
+        for (int i = 0; i < n; ++i) {
+            game.tap(rightArrow());
+            game.wait(1.05f);
+        }
+        ASSERT_EQ(room()->getCurrentPage(), from - n);
+    }
+    // A painting tool pulled up out of the belt and dragged over the cake, one move a frame.
+    void paintWith(const char* page, const char* tool, eng::Vec2 over, eng::Vec2 to) {
+        eng::Vec2 p = at(item(page, tool));
+        game.down(p);
+        game.frames(1);
+        game.move(p + eng::Vec2(0, 60));
+        for (int i = 0; i <= 20; ++i) {
+            game.frames(1);
+            game.move(over + (to - over) * (i / 20.f));
+        }
+        game.up(to);
+        game.wait(0.5f);
+    }
+    std::string pictureOf(const eng::Node* n) const {
+        auto* s = dynamic_cast<const eng::Sprite*>(n);
+        return s ? s->getFileName() : "";
+    }
+    // The picture shown by the topping holder's only child, or "" when it holds none or several.
+    std::string topping(const char* holder) const {
+        eng::Node* h = WorkshopKit::child(dish(), {holder});
+        return h && h->getChildrenCount() == 1 ? pictureOf(h->getChildren()[0]) : "";
+    }
+    // Alpha of the cached canvas at a point of the layer sprite's node space.
+    int canvasAlpha(const std::string& canvas, eng::Vec2 p) const {
+        for (const auto& icon : DrawImageManager::getInstance()->getInitImageCache()) {
+            if (icon.name != canvas || !icon.image) continue;
+            const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+            const int w = icon.image->getWidth(), h = icon.image->getHeight();
+            if (x < 0 || x >= w || y < 1 || y > h) return -1;
+            return icon.image->pixels()[4 * (x + w * (h - y)) + 3];
+        }
+        return -1;
+    }
+    int paintedPixels(const std::string& canvas) const {
+        int n = 0;
+        for (const auto& icon : DrawImageManager::getInstance()->getInitImageCache())
+            if (icon.name == canvas && icon.image)
+                for (std::size_t i = 3; i < icon.image->pixels().size(); i += 4) n += icon.image->pixels()[i] != 0;
+        return n;
+    }
+};
+
+// --- work table and oven ----------------------------------------------------------------------
+
+TEST_F(CakeTest, OpeningPlacesTheWorkTableAndTheTinGoesIntoTheOven) {
+    game.room(2);
+    eng::Node* plate = WorkshopKit::child(table(), {"panzi_zhizuo"});
+    EXPECT_EQ(plate->getPositionX(), 1000.f);
+    EXPECT_EQ(WorkshopKit::child(table(), {"kaoxiang1_1_pizza_zhizuo"})->getPositionX(), -500.f);
+    game.wait(0.6f);
+    EXPECT_EQ(plate->getPosition(), eng::Vec2(575.f, 325.5f));
+    EXPECT_EQ(stand()->getPosition(), eng::Vec2(572.f, 371.5f));
+    EXPECT_EQ(ovenSwitch()->getPosition(), eng::Vec2(439.f, 555.5f));
+    EXPECT_FALSE(WorkshopKit::child(table(), {"open_pizza_zhizuo"})->isVisible());
+
+    // Picking the tin opens the oven and points the arrow at it.
+    eng::Node* tin = WorkshopKit::child(stand(), {kTin});
+    game.down(at(tin));
+    EXPECT_EQ(room()->getClickTargetNode(), tin);
+    ASSERT_NE(room()->getHintArrow(), nullptr);
+    EXPECT_FALSE(doorClosed()->isVisible());
+    game.up(at(tin) + eng::Vec2(0, 30));  // no drag started: only moves start one
+
+    // A drop that lands nowhere flies home and takes the arrow away.
+    game.drag(at(tin), {700, 900}, 0.3f);
+    EXPECT_EQ(room()->getHintArrow(), nullptr);
+    game.wait(0.4f);
+    EXPECT_TRUE(tin->isVisible());
+    EXPECT_EQ(room()->getDropTargetNode(), nullptr);
+
+    tinIntoOven();
+    EXPECT_FALSE(tin->isVisible());
+    EXPECT_TRUE(WorkshopKit::child(oven(), {kTin})->isVisible());
+    EXPECT_TRUE(doorClosed()->isVisible());
+    EXPECT_FALSE(WorkshopKit::child(table(), {"dangao_yingzi_zhizuo"})->isVisible());
+    ASSERT_NE(room()->getHintArrow(), nullptr) << "the arrow moves on to the switch";
+    EXPECT_EQ(room()->getHintArrow()->getParent(), room()->getDishStage());
+    const std::vector<std::string> sounds = game.sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "tiedongxi.mp3"), sounds.end());
+}
+
+TEST_F(CakeTest, SwitchActsOnlyWithTheTinInAndOnlyOnce) {
+    start();
+    game.tap(at(ovenSwitch()));  // no tin in the oven yet
+    game.wait(1.f);
+    EXPECT_EQ(ovenSwitch()->getRotation(), 0.f);
+    EXPECT_TRUE(room()->isSwitchArmed());
+    EXPECT_FALSE(WorkshopKit::child(oven(), {kCake})->isVisible());
+    EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+
+    tinIntoOven();
+    game.tap(at(ovenSwitch()));
+    EXPECT_EQ(room()->getHintArrow(), nullptr) << "picking the switch hides the arrow";
+    game.wait(0.3f);
+    EXPECT_NEAR(ovenSwitch()->getRotation(), 27.f, 1.f) << "the switch turns";
+    eng::Node* baked = WorkshopKit::child(oven(), {kCake});
+    EXPECT_TRUE(baked->isVisible());
+    EXPECT_TRUE(doorClosed()->isVisible()) << "the oven stays shut while baking";
+    // The oven's contents cannot be picked while the door is shut.
+    EXPECT_FALSE(claims(at(baked)));
+    game.wait(4.3f);
+    EXPECT_NEAR(ovenSwitch()->getRotation(), 0.f, 1e-3) << "the timer has run back";
+    EXPECT_FALSE(doorClosed()->isVisible());
+    EXPECT_FALSE(WorkshopKit::child(oven(), {kTin})->isVisible());
+    EXPECT_EQ(baked->getOpacity(), 255);
+
+    // A second tap: the switch cannot even be picked with the oven open, and would do nothing.
+    game.tap(at(ovenSwitch()));
+    game.wait(1.f);
+    EXPECT_NEAR(ovenSwitch()->getRotation(), 0.f, 1e-3);
+    EXPECT_FALSE(room()->isSwitchArmed());
+}
+
+TEST_F(CakeTest, BakedCakeOnTheStandBringsTheBelt) {
+    start();
+    tinIntoOven();
+    bake();
+    eng::Node* baked = WorkshopKit::child(oven(), {kCake});
+    game.down(at(baked));
+    EXPECT_EQ(room()->getClickTargetNode(), baked);
+    ASSERT_NE(room()->getHintArrow(), nullptr);
+    game.up(at(baked));
+    game.wait(0.1f);
+    cakeOntoStand();
+    EXPECT_FALSE(baked->isVisible());
+    EXPECT_EQ(room()->getHintArrow(), nullptr);
+    EXPECT_TRUE(doorClosed()->isVisible());
+    game.wait(0.5f);
+    EXPECT_EQ(stand()->getPosition(), eng::Vec2(369.5f, 605.f));
+    EXPECT_FLOAT_EQ(WorkshopKit::child(table(), {"panzi_zhizuo"})->getScale(), 0.77f);
+    EXPECT_FLOAT_EQ(WorkshopKit::child(table(), {"kaoxiang1_1_pizza_zhizuo"})->getPositionX(), 249.5f - 500.f);
+    EXPECT_FALSE(WorkshopKit::child(stand(), {kCake})->isVisible());
+    EXPECT_TRUE(WorkshopKit::child(dish(), {kCake})->isVisible());
+    // The cake on the dish stands where the one on the stand stood.
+    EXPECT_EQ(at(WorkshopKit::child(dish(), {kCake})), at(WorkshopKit::child(stand(), {kCake})));
+    EXPECT_TRUE(room()->getToolBelt()->isVisible());
+    EXPECT_TRUE(room()->isBeltIntroStarted());
+}
+
+// --- belt and pages ---------------------------------------------------------------------------
+
+TEST_F(CakeTest, DuringTheOpeningScrollOnlyTheMenuBarListens) {
+    start();
+    tinIntoOven();
+    bake();
+    cakeOntoStand();
+    game.wait(0.6f);
+    ASSERT_TRUE(room()->isBeltIntroStarted());
+    ASSERT_FALSE(room()->isBeltIntroDone());
+    EXPECT_FALSE(claims(rightArrow()));
+    game.tap(at(item("tumo", "naiyoudai1_dangao_zhizuo")));
+    EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+    game.tap(at(MenuLayer::XMenuSprite));
+    EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "the menu bar still unfolds";
+    game.wait(3.f);
+    EXPECT_TRUE(room()->isBeltIntroDone());
+    EXPECT_EQ(room()->getBeltStrip()->getPositionX(), 0.f);
+    EXPECT_TRUE(claims(leftArrow()));
+}
+
+TEST_F(CakeTest, PagesTurnBounceAtTheFirstAndLeaveAfterTheLast) {
+    toDecorating();
+    eng::Node* strip = room()->getBeltStrip();
+    ASSERT_NE(room()->getPageDots(), nullptr);
+    ASSERT_EQ(room()->getPageDots()->getChildrenCount(), 5u);
+    EXPECT_NE(room()->getPageDots()->getChildren()[0]->getColor(), eng::Color3B::WHITE);
+
+    game.tap(leftArrow());
+    game.wait(0.5f);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 10.f);
+    game.tap(leftArrow());  // ignored while the strip moves
+    game.wait(0.65f);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 0.f);
+    EXPECT_EQ(room()->getCurrentPage(), 0);
+    EXPECT_TRUE(room()->isStripIdle());
+
+    turnRight(4);
+    EXPECT_EQ(strip->getPositionX(), -4 * 768.f);
+    EXPECT_EQ(room()->getPageDots()->getChildren()[4]->getColor(), (eng::Color3B{128, 128, 128}));
+    EXPECT_EQ(room()->getPageDots()->getChildren()[0]->getColor(), eng::Color3B::WHITE);
+    game.tap(leftArrow());
+    game.wait(1.05f);
+    EXPECT_EQ(room()->getCurrentPage(), -3);
+    turnRight(1);
+
+    eng::RefPtr<eng::Node> dots(room()->getPageDots());
+    EXPECT_FALSE(claims(rightArrow())) << "the touch past the last page is not claimed";
+    EXPECT_EQ(room()->getPageDots(), nullptr);
+    EXPECT_EQ(dots->getParent(), nullptr) << "the dots are gone";
+    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
+    game.wait(0.6f);
+    EXPECT_LT(room()->getToolBelt()->getPositionY(), 0.f) << "the belt has left below the window";
+}
+
+// --- taps, drags and painting tools -----------------------------------------------------------
+
+TEST_F(CakeTest, ALiftWithin19UnitsIsATapAnd20IsNot) {
+    toDecorating();
+    turnRight(2);
+    eng::Node* nuts = item("jianguo", "jianguo1_dangao_zhizuo");
+    struct Case {
+        eng::Vec2 offset;
+        bool tap;
+    } cases[] = {{{19, 0}, true}, {{20, 0}, false}, {{0, -19}, true}, {{0, -20}, false}, {{-19, 19}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lift offset " << c.offset.x << ", " << c.offset.y);
+        WorkshopKit::child(dish(), {"jianguo"})->removeAllChildren();
+        game.down(at(nuts));
+        game.frames(1);
+        game.move(at(nuts) + c.offset);
+        game.up(at(nuts) + c.offset);
+        game.wait(0.7f);
+        EXPECT_EQ(topping("jianguo"), c.tap ? "_jianguo1_dangao_zhizuo.png" : "");
+        EXPECT_TRUE(nuts->isVisible()) << "the carried copy has flown home";
+    }
+}
+
+TEST_F(CakeTest, PaintingToolsStartOnlyWhenPulledUpAndPaintAtTheNozzle) {
+    toDecorating();
+    eng::Node* bag = item("tumo", "naiyoudai1_dangao_zhizuo");
+    struct Case {
+        eng::Vec2 pull;
+        bool drags;
+    } cases[] = {{{10, 60}, true}, {{55, 60}, false}, {{-10, 60}, true}, {{0, 50}, false}, {{-49, 51}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pulled by " << c.pull.x << ", " << c.pull.y);
+        game.down(at(bag));
+        game.frames(1);
+        game.move(at(bag) + c.pull);
+        EXPECT_EQ(room()->getDropTargetNode() != nullptr, c.drags);
+        EXPECT_EQ(room()->getDropIcon() != nullptr, c.drags);
+        game.up(at(bag) + c.pull);
+        game.wait(0.5f);
+        EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+        EXPECT_TRUE(bag->isVisible());
+    }
+
+    // A stroke over the cake paints under the nozzle, down and to the left of the finger.
+    eng::Node* layer = WorkshopKit::child(dish(), {"tumo"});
+    const eng::Vec2 finger = at(layer) + eng::Vec2(60, 40);
+    paintWith("tumo", "naiyoudai1_dangao_zhizuo", finger, finger + eng::Vec2(1, 0));
+    const float k = 140 * 0.5f * 0.70710677f;  // the carried bag's picture is 140 high, at scale 1
+    EXPECT_EQ(canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(finger - eng::Vec2(k, k))), 255);
+    EXPECT_EQ(canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(finger + eng::Vec2(45, 45))), 0);
+}
+
+TEST_F(CakeTest, TappedCreamBagReplacesThePaintAndHoldsEveryTouchUntilBack) {
+    toDecorating();
+    eng::Node* layer = WorkshopKit::child(dish(), {"tumo"});
+    paintWith("tumo", "naiyoudai2_dangao_zhizuo", at(layer), at(layer) + eng::Vec2(80, 0));
+    ASSERT_GT(paintedPixels("naiyoutouming.png"), 0);
+
+    eng::Node* bag = item("tumo", "naiyoudai1_dangao_zhizuo");
+    game.tap(at(bag));
+    EXPECT_FALSE(bag->isVisible());
+    ASSERT_NE(room()->getFlyingTool(), nullptr);
+    EXPECT_EQ(pictureOf(room()->getFlyingTool()), "_naiyoudai1_dangao_zhizuo.png");
+    game.wait(0.55f);  // at the first point of its path
+    EXPECT_EQ(paintedPixels("naiyoutouming.png"), 0) << "the canvas is wiped";
+    EXPECT_EQ(pictureOf(layer), "tumo1_dangao_zhizuo.png");
+    EXPECT_LT(layer->getOpacity(), 30);
+    for (float t = 0; t < 3.3f; t += 0.5f) {
+        EXPECT_FALSE(claims(rightArrow())) << "at " << t << " s";
+        EXPECT_FALSE(claims(at(item("tumo", "naiyoudai2_dangao_zhizuo"))));
+        game.wait(0.5f);
+    }
+    EXPECT_EQ(layer->getOpacity(), 255);
+    game.wait(0.4f);  // turned away and gone, the bag pops back
+    EXPECT_EQ(room()->getFlyingTool(), nullptr);
+    EXPECT_TRUE(bag->isVisible());
+    game.wait(0.2f);
+    EXPECT_FLOAT_EQ(bag->getScale(), 1.f);
+    EXPECT_TRUE(claims(rightArrow()));
+}
+
+TEST_F(CakeTest, JamBottlesShowThePictureOfTheOtherEnd) {
+    toDecorating();
+    turnRight(1);
+    eng::Node* jam = WorkshopKit::child(dish(), {"guojiang"});
+    struct Case {
+        const char* bottle;
+        const char* picture;
+    } cases[] = {{"guojiangping1_dangao_zhizuo", "guojiang3_dangao_zhizuo.png"},
+                 {"guojiangping3_dangao_zhizuo", "guojiang1_dangao_zhizuo.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bottle);
+        game.tap(at(item("guojiangping", c.bottle)));
+        game.wait(4.5f);
+        EXPECT_EQ(pictureOf(jam), c.picture) << "tapped";
+        paintWith("guojiangping", c.bottle, at(jam), at(jam) + eng::Vec2(30, 0));
+        ASSERT_FALSE(DrawImageManager::getInstance()->getDrawImageCache().empty());
+        EXPECT_EQ(DrawImageManager::getInstance()->getDrawImageCache().back().name, c.picture) << "painted";
+    }
+}
+
+// --- toppings ---------------------------------------------------------------------------------
+
+TEST_F(CakeTest, ToppingsReplaceTheirGroupAndFlyOneAtATime) {
+    toDecorating();
+    turnRight(2);
+    game.tap(at(item("jianguo", "jianguo1_dangao_zhizuo")));
+    game.wait(0.2f);
+    game.tap(at(item("jianguo", "jianguo3_dangao_zhizuo")));  // while the first still flies
+    game.wait(0.5f);
+    EXPECT_EQ(topping("jianguo"), "_jianguo1_dangao_zhizuo.png");
+    EXPECT_TRUE(room()->isIngredientTapReady());
+    game.tap(at(item("jianguo", "jianguo2_dangao_zhizuo")));
+    game.wait(0.6f);
+    EXPECT_EQ(topping("jianguo"), "_jianguo2_dangao_zhizuo.png") << "nuts 2 replace nuts 1";
+    EXPECT_EQ(WorkshopKit::child(dish(), {"jianguo"})->getChildren()[0]->getPosition(), eng::Vec2());
+    turnRight(1);
+    game.tap(at(item("tangguo", "tangguo3_dangao_zhizuo")));
+    game.wait(0.6f);
+    EXPECT_EQ(topping("tangguo"), "_tangguo3_dangao_zhizuo.png");
+    EXPECT_EQ(topping("jianguo"), "_jianguo2_dangao_zhizuo.png") << "other groups keep theirs";
+}
+
+TEST_F(CakeTest, AToppingDraggedOntoTheCakeFliesHome) {
+    toDecorating();
+    turnRight(4);
+    eng::Node* fruit = item("shuiguo", "shuiguo1_dangao_zhizuo");
+    const eng::Vec2 home = at(fruit);
+    game.drag(home, {391, 713}, 0.5f);
+    EXPECT_NE(room()->getDropIcon(), nullptr) << "flying home";
+    game.wait(0.4f);
+    EXPECT_EQ(room()->getDropIcon(), nullptr);
+    EXPECT_TRUE(fruit->isVisible());
+    EXPECT_EQ(WorkshopKit::child(dish(), {"shuiguo"})->getChildrenCount(), 0u);
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+TEST_F(CakeTest, NextCountsAndCapturesTheDishOnce) {
+    toDecorating();
+    turnRight(4);
+    game.tap(rightArrow());
+    game.wait(1.1f);
+    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
+    dish()->setContentSize({400, 300});
+    const int before = GameData::getInstance()->getFoodNum();
+    const std::size_t pictures = GameData::getInstance()->dishPictures.size();
+    const eng::Vec2 next = at(MenuLayer::backMenuSprite);
+    game.tap(next);
+    game.tap(next);  // a second touch before the room has gone
+    EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
+    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
+    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
+    EXPECT_EQ(target->getName(), "dangao_bc");
+    EXPECT_EQ(target->getPixelsWide(), 400);
+    EXPECT_EQ(target->getPixelsHigh(), 400);
+    EXPECT_FALSE(dish()->isVisible()) << "a flat copy stands in for the dish";
+    game.wait(0.3f);
+    EXPECT_EQ(game.currentRoom(), "7");
+}
+
+TEST_F(CakeTest, BackKeyAsksTheHostToConfirm) {
+    start();
+    game.hostCalls();
+    game.back();
+    std::vector<std::string> calls = game.hostCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
+}
+
+// The whole road on a phone-sized window: bake, cream by a finger, jam by a tap, three toppings,
+// every page, Next; the captured cake is saved and looked at.
+TEST(CakeRoadTest, WholeCakeFromTheStartToTheBoxChoice) {
+    GameHarness game{test::kPhone};
+    game.room(2);
+    game.wait(0.6f);
+    auto find = [&](std::initializer_list<const char*> names) {
+        return WorkshopKit::child(dynamic_cast<DanGao*>(game.find("#100"))->getDishStage(), names);
+    };
+    auto* room = dynamic_cast<DanGao*>(game.find("#100"));
+    ASSERT_NE(room, nullptr);
+    auto at = [](eng::Node* n) { return eng::worldCentreOf(n); };
+    game.drag(at(find({"1", "dangao2", kTin})), at(find({"1", "dangao"})), 0.5f);
+    game.tap(at(find({"1", "kaiguan_pizza_zhizuo"})));
+    game.wait(4.6f);
+    game.drag(at(find({"1", "dangao", kCake})), at(find({"1", "dangao2"})), 0.5f);
+    game.wait(3.6f);
+    ASSERT_TRUE(room->isBeltIntroDone());
+    auto beltItem = [&](const char* page, const char* name) {
+        return at(WorkshopKit::child(room->getBeltStrip(), {page, name}));
+    };
+    const eng::Vec2 right = at(WorkshopKit::child(room->getToolBelt(), {"jiantou_zhizuo_Right"}));
+
+    // Cream by a finger: pull the bag up, then zig-zag over the cake.
+    eng::Node* cream = find({"2", "dangao", "tumo"});
+    const eng::Vec2 bag = beltItem("tumo", "naiyoudai2_dangao_zhizuo");
+    game.down(bag);
+    game.frames(1);
+    game.move(bag + eng::Vec2(0, 80));
+    const eng::Rect box = cream->getBoundingBox();
+    const float s = 1080.f / 768.f;                       // the UI's scale on this window
+    const float k = 140 * 0.5f * 0.70710677f * 1.875f;  // the nozzle's offset: the carried bag at big scale
+    const eng::Vec2 origin = cream->getParent()->convertToWorldSpace(box.origin);
+    for (int row = 0; row < 6; ++row)
+        for (int i = 0; i <= 12; ++i) {
+            const float fx = (row % 2 ? 12 - i : i) / 12.f;
+            game.frames(1);
+            game.move(origin + eng::Vec2(fx * box.size.width * s + k, (row + 0.5f) / 6 * box.size.height * s + k));
+        }
+    game.up(origin);
+    game.wait(1.f);
+    game.shot("cake_cream.png");
+
+    game.tap(right);
+    game.wait(1.1f);
+    game.tap(beltItem("guojiangping", "guojiangping2_dangao_zhizuo"));
+    game.wait(4.5f);
+    const std::pair<const char*, const char*> toppings[] = {
+        {"jianguo", "jianguo2_dangao_zhizuo"}, {"tangguo", "tangguo1_dangao_zhizuo"}, {"shuiguo", "shuiguo1_dangao_zhizuo"}};
+    for (const auto& [page, name] : toppings) {
+        game.tap(right);
+        game.wait(1.1f);
+        game.tap(beltItem(page, name));
+        game.wait(0.6f);
+        EXPECT_EQ(find({"2", "dangao", page})->getChildrenCount(), 1u) << page;
+    }
+    game.shot("cake_decorated.png");
+    game.tap(right);
+    game.wait(1.1f);
+    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
+    game.tap(at(MenuLayer::backMenuSprite));
+    game.wait(0.3f);
+    EXPECT_EQ(game.currentRoom(), "7");
+    EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
+    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
+    eng::RenderTarget* picture = GameData::getInstance()->dishPictures[0].get();
+    EXPECT_EQ(picture->getName(), "dangao_bc");
+    EXPECT_EQ(picture->getPixelsWide(), 300);
+    EXPECT_EQ(picture->getPixelsHigh(), 380);
+    const std::string png = (std::filesystem::path(game.outDir()) / "dangao_bc.png").string();
+    ASSERT_TRUE(picture->saveToFile(png));
+
+    // The captured cake: pink cream, orange jam and the sponge's gold, and an empty band on top.
+    const std::vector<uint8_t> px = picture->readPixels();
+    auto near = [&](int r, int g, int b) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            n += px[i + 3] > 200 && std::abs(px[i] - r) < 24 && std::abs(px[i + 1] - g) < 24 && std::abs(px[i + 2] - b) < 24;
+        return n;
+    };
+    EXPECT_GT(near(0xff, 0xbf, 0xdc), 2000) << "cream";
+    EXPECT_GT(near(0xff, 0x9a, 0x1f), 2000) << "jam";
+    EXPECT_GT(near(0xea, 0xa9, 0x57), 500) << "sponge";
+    int topBand = 0;
+    for (std::size_t i = 3; i < 300u * 4 * 100; i += 4) topBand += px[i] != 0;
+    EXPECT_EQ(topBand, 0) << "the extra 100 rows stay clear";
+}
+
+}  // namespace
