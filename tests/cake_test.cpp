@@ -178,6 +178,8 @@ TEST_F(CakeTest, SwitchActsOnlyWithTheTinInAndOnlyOnce) {
     EXPECT_EQ(room()->getHintArrow(), nullptr) << "picking the switch hides the arrow";
     game.wait(0.3f);
     EXPECT_NEAR(ovenSwitch()->getRotation(), 27.f, 1.f) << "the switch turns";
+    ASSERT_NE(room()->getSteamEffect(), nullptr);
+    EXPECT_EQ(room()->getSteamEffect()->getParent(), doorClosed()) << "steam rises on the door";
     eng::Node* baked = WorkshopKit::child(oven(), {kCake});
     EXPECT_TRUE(baked->isVisible());
     EXPECT_TRUE(doorClosed()->isVisible()) << "the oven stays shut while baking";
@@ -185,6 +187,7 @@ TEST_F(CakeTest, SwitchActsOnlyWithTheTinInAndOnlyOnce) {
     EXPECT_FALSE(claims(at(baked)));
     game.wait(4.3f);
     EXPECT_NEAR(ovenSwitch()->getRotation(), 0.f, 1e-3) << "the timer has run back";
+    EXPECT_EQ(room()->getSteamEffect(), nullptr) << "the steam is gone";
     EXPECT_FALSE(doorClosed()->isVisible());
     EXPECT_FALSE(WorkshopKit::child(oven(), {kTin})->isVisible());
     EXPECT_EQ(baked->getOpacity(), 255);

@@ -623,7 +623,8 @@ void DanGao::onDanGaoAction() {
 }
 
 void DanGao::addKaoXiangJiEffect() {
-    steamEffect = WorkshopKit::addSteam(doorClosed, GameReaderManager::getNodeFromParent(ovenInside(), kBakedCake));
+    steamEffect = WorkshopKit::addSteam(doorClosed, GameReaderManager::getNodeFromParent(ovenInside(), kBakedCake),
+                                        [this] { steamEffect = nullptr; });
 }
 
 void DanGao::ONorOffRotateAction() {

@@ -9,6 +9,7 @@
 #include "platform/Actions.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "platform/ParticleSystem.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
 
@@ -252,9 +253,19 @@ void WorkshopKit::placeVariant(eng::Node* holder, const std::string& itemName) {
 
 // --- oven -------------------------------------------------------------------------------
 
-eng::Node* WorkshopKit::addSteam(eng::Node* door, const eng::Node*) {
-    if (door) eng::logWarning(kLogTag, "oven steam needs the particle system, which this build lacks");
-    return nullptr;
+eng::Node* WorkshopKit::addSteam(eng::Node* door, const eng::Node* bakingDish, std::function<void()> whenGone) {
+    if (!door) return nullptr;
+    eng::ParticleSystem* steam = eng::ParticleSystem::create(GameOther::getPlatformPlist("zhenglianqi"));
+    if (!steam) return nullptr;
+    door->addChild(steam);
+    steam->setScale(steam->getScale() * 1.5f);
+    if (bakingDish) {
+        const eng::Size size = bakingDish->getContentSize();
+        steam->setPosition(size.width * 0.5f, size.height * 0.5f);
+    }
+    steam->runAction(eng::Sequence::create(eng::DelayTime::create(4.f), eng::CallFunc::create(std::move(whenGone)),
+                                           eng::RemoveSelf::create()));
+    return steam;
 }
 
 // --- capture ------------------------------------------------------------------------------

@@ -86,8 +86,9 @@ public:
     static void placeVariant(eng::Node* holder, const std::string& itemName);
 
     // --- oven -------------------------------------------------------------------------------
-    // Steam on the closed door, over the middle of the dish baking inside, for 4 s.
-    static eng::Node* addSteam(eng::Node* door, const eng::Node* bakingDish);
+    // Steam on the closed door, over the middle of the dish baking inside, for 4 s; whenGone runs
+    // as it goes.
+    static eng::Node* addSteam(eng::Node* door, const eng::Node* bakingDish, std::function<void()> whenGone);
 
     // --- capture ------------------------------------------------------------------------------
     // Renders the dish group (UI node / dish / "2" / dish) into an RGBA target named dish + "_bc"
