@@ -1,5 +1,6 @@
 #include "framework/GameReaderManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -138,6 +139,23 @@ eng::Node* buildNode(const json& d, const std::string& where, int depth) {
     return node;
 }
 
+// "line L, column C (byte B)" for a parse error's byte count. The parser counts the byte it
+// stopped on from 1; a text cut short stops one past its end.
+std::string textPlace(const std::string& text, std::size_t byte) {
+    const std::size_t at = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " + std::to_string(byte) +
+           ")";
+}
+
 // An empty root of the design size, so a failed layout still places like a real one.
 eng::Node* emptyRoot() {
     eng::Node* node = eng::Node::create();
@@ -165,8 +183,8 @@ eng::Node* GameReaderManager::loadLayout(const std::string& file) {
     try {
         doc = json::parse(text.str());
     } catch (const json::parse_error& e) {
-        eng::logError(kLogTag, "layout \"" + file + "\" is not valid JSON at byte " + std::to_string(e.byte) + " (" +
-                                   path + ")");
+        eng::logError(kLogTag, "layout \"" + file + "\" is not valid JSON at " + textPlace(text.str(), e.byte) +
+                                   " (" + path + ")");
         return emptyRoot();
     }
     try {

@@ -221,8 +221,8 @@ TEST_F(LayoutTest, LayoutMalformedFilesGiveEmptyNodeAndSayWhere) {
         const char* where;  // must appear in the one log line
     };
     const Case cases[] = {
-        {"{\"root\": {\"children\": [ {\"name\": \"a\" ", "at byte"},
-        {"", "at byte"},
+        {"{\"root\": {\"children\": [ {\"name\": \"a\" ", "not valid JSON at line 1"},
+        {"", "not valid JSON"},
         {"[1, 2, 3]", "root"},
         {"{\"root\": {\"children\": [{\"name\": \"a\", \"type\": \"button\"}]}}", "a: unknown node type"},
         {"{\"root\": {\"children\": [{\"name\": \"a\", \"position\": \"left\"}]}}", "a: \"position\""},
@@ -245,12 +245,24 @@ TEST_F(LayoutTest, LayoutMalformedFilesGiveEmptyNodeAndSayWhere) {
     }
 }
 
-TEST_F(LayoutTest, LayoutParseErrorNamesTheByte) {
-    writeLayout("cut", "{\"root\": {\"name\": x}}");
-    LogCapture log;
-    GameReaderManager::loadLayout("cut.csb");
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].text.find("at byte 19"), std::string::npos) << log.lines()[0].text;
+TEST_F(LayoutTest, LayoutParseErrorNamesLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"{\"root\": {\"name\": x}}", "line 1, column 19 (byte 19)"},
+        {"{\"root\": {\n  \"children\": [\n    {\"name\": \"a\",}\n  ]}}", "line 3, column 18"},
+        {"{\"root\": {\n", "line 2, column 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeLayout("cut", c.text);
+        LogCapture log;
+        GameReaderManager::loadLayout("cut.csb");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find(c.place), std::string::npos) << log.lines()[0].text;
+    }
 }
 
 // --- the format ----------------------------------------------------------------------------
