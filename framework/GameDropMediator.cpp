@@ -12,6 +12,7 @@
 #include "platform/ActionComposite.h"
 #include "platform/Actions.h"
 #include "platform/Log.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
 
@@ -301,8 +302,13 @@ eng::Sprite* GameDropMediator::cloneSprite(eng::Sprite* sprite) {
     return copy;
 }
 
-void GameDropMediator::yanhuaParticleEffect(eng::Node* node, const eng::Vec2& /*position*/) {
+void GameDropMediator::yanhuaParticleEffect(eng::Node* node, const eng::Vec2& position) {
     if (!node) return;
+    // The firework is the same file on every platform; it stays until its node goes.
+    eng::ParticleSystem* burst = eng::ParticleSystem::create("cloth_stars.plist");
+    node->addChild(burst, kFireworkZ);
+    burst->setScale(GameOther::getWindowSmallScale());
+    burst->setPosition(position);
     GameSoundManager::getInstance()->playEffect("buttonclothes.mp3");
 }
 

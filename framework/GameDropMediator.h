@@ -89,6 +89,7 @@ public:
     static constexpr float kFlyBackSeconds = 0.3f;
     static constexpr int kDropIconZ = 2;
     static constexpr int kListDropIconZ = 1;
+    static constexpr int kFireworkZ = 100;
 
 protected:
     // The shared UI layout of this room's scene (the layer the paint strokes look in); null when

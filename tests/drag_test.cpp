@@ -3,7 +3,7 @@
 // stroke start; the menu hand-off.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "app/GameData.h"
 #include "app/GameMain.h"
@@ -12,6 +12,7 @@
 #include "framework/GameDropMediator.h"
 #include "framework/GameOther.h"
 #include "paint/DrawImageManager.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Director.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
@@ -483,6 +484,31 @@ TEST_F(DragTest, MemberCopyIsOneLevelWithTheSpritesOwnValues) {
     EXPECT_TRUE(part->isFlippedX());
     EXPECT_EQ(part->getChildrenCount(), 0u);
     EXPECT_EQ(room->cloneSprite(nullptr), nullptr);
+}
+
+TEST_F(PhoneDragTest, FireworkBurstStaysOnItsNodeWithItsSound) {
+    eng::Node* stage = eng::Node::create();
+    room->addChild(stage);
+    game.sounds();
+    game.log().clear();
+    room->yanhuaParticleEffect(stage, {300, 400});
+    ASSERT_EQ(stage->getChildrenCount(), 1u);
+    auto* burst = dynamic_cast<eng::ParticleSystem*>(stage->getChildren()[0]);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getFileName(), "cloth_stars.plist");
+    EXPECT_TRUE(burst->isActive()) << "the effect file must load";
+    EXPECT_EQ(burst->getLocalZOrder(), GameDropMediator::kFireworkZ);
+    EXPECT_FLOAT_EQ(burst->getScale(), GameOther::getWindowSmallScale());
+    EXPECT_EQ(burst->getPosition(), eng::Vec2(300, 400));
+    EXPECT_TRUE(game.log().lines().empty());
+    std::vector<std::string> sounds = game.sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "buttonclothes.mp3"), 1);
+    game.wait(0.5f);
+    EXPECT_GT(burst->getParticleCount(), 0);
+    EXPECT_EQ(burst->getParent(), stage);
+
+    room->yanhuaParticleEffect(nullptr, {0, 0});
+    EXPECT_TRUE(game.sounds().empty());
 }
 
 }  // namespace
