@@ -382,6 +382,27 @@ TEST_F(CakeTest, JamBottlesShowThePictureOfTheOtherEnd) {
     }
 }
 
+// The cake starts drags by moving; the long-press start is there for the rooms that hold a finger.
+TEST_F(CakeTest, LongPressStartsADragOnlyWhenTheFingerStays) {
+    start();
+    eng::Node* tin = WorkshopKit::child(stand(), {kTin});
+    struct Case {
+        bool lift;
+        bool drags;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lift ? "lifted at once" : "held");
+        game.down(at(tin));
+        room()->decodeTouch();
+        if (c.lift) game.up(at(tin));
+        game.wait(0.15f);
+        EXPECT_EQ(room()->getDropTargetNode() == tin && room()->getDropIcon(), c.drags);
+        if (!c.lift) game.up(at(tin));
+        game.wait(0.5f);
+        EXPECT_TRUE(tin->isVisible());
+    }
+}
+
 // --- toppings ---------------------------------------------------------------------------------
 
 TEST_F(CakeTest, ToppingsReplaceTheirGroupAndFlyOneAtATime) {
@@ -448,6 +469,28 @@ TEST_F(CakeTest, BackKeyAsksTheHostToConfirm) {
     game.back();
     std::vector<std::string> calls = game.hostCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
+}
+
+TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
+    start();
+    game.log().clear();
+    eng::Node* emptyUI = eng::Node::create();
+    game.scene()->addChild(emptyUI);
+    DanGao* broken = DanGao::create();
+    broken->setReaderUINode(emptyUI);
+    game.scene()->addChild(broken);
+    EXPECT_EQ(game.log().count("no dish stage \"dangao\""), 1u);
+    eng::Touch t;
+    for (eng::Vec2 p : {eng::Vec2(572, 434), eng::Vec2(722, 120), eng::Vec2(439, 555)}) {
+        t.setTouchInfo(3, p, true);
+        EXPECT_FALSE(broken->onTouchBegan(&t, nullptr));
+        broken->onTouchMoved(&t, nullptr);
+        broken->onTouchEnded(&t, nullptr);
+    }
+    broken->addDanGaoScale();
+    broken->clear();
+    game.wait(4.f);
+    EXPECT_EQ(broken->getDishStage(), nullptr);
 }
 
 // The whole road on a phone-sized window: bake, cream by a finger, jam by a tap, three toppings,

@@ -87,11 +87,17 @@ const PaintingTool* paintingTool(const std::string& name) {
 
 bool isCream(const PaintingTool* t) { return t && std::strcmp(t->layer, "tumo") == 0; }
 
+}  // namespace
+
 // Topping groups: the holder on the dish and where a tapped piece flies.
-struct ToppingGroup {
+struct DanGao::ToppingGroup {
     const char* holder;
     eng::Vec2 point;
 };
+
+namespace {
+
+using ToppingGroup = DanGao::ToppingGroup;
 const ToppingGroup kNuts{"jianguo", {369.f, 597.f}};
 const ToppingGroup kSweets{"tangguo", {373.f, 714.5f}};
 const ToppingGroup kFruit{"shuiguo", {391.f, 713.f}};
@@ -549,21 +555,15 @@ void DanGao::addShuiGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) {
     placeTopping(kFruit.holder, node, fromDrag, touch);
 }
 
-void DanGao::addJianGuoAction(eng::Node* node) {
+void DanGao::flyTopping(const ToppingGroup& group, eng::Node* node, PlaceOperation place) {
     eng::RefPtr<eng::Node> keep(node);
-    WorkshopKit::flyIngredient(readerUINode, node, kNuts.point, ingredientTapReady,
-                               [this, keep] { addJianGuo(keep.get(), false, nullptr); });
+    WorkshopKit::flyIngredient(readerUINode, node, group.point, ingredientTapReady,
+                               [this, keep, place] { (this->*place)(keep.get(), false, nullptr); });
 }
-void DanGao::addTangGuoAction(eng::Node* node) {
-    eng::RefPtr<eng::Node> keep(node);
-    WorkshopKit::flyIngredient(readerUINode, node, kSweets.point, ingredientTapReady,
-                               [this, keep] { addTangGuo(keep.get(), false, nullptr); });
-}
-void DanGao::addShuiGuoAction(eng::Node* node) {
-    eng::RefPtr<eng::Node> keep(node);
-    WorkshopKit::flyIngredient(readerUINode, node, kFruit.point, ingredientTapReady,
-                               [this, keep] { addShuiGuo(keep.get(), false, nullptr); });
-}
+
+void DanGao::addJianGuoAction(eng::Node* node) { flyTopping(kNuts, node, &DanGao::addJianGuo); }
+void DanGao::addTangGuoAction(eng::Node* node) { flyTopping(kSweets, node, &DanGao::addTangGuo); }
+void DanGao::addShuiGuoAction(eng::Node* node) { flyTopping(kFruit, node, &DanGao::addShuiGuo); }
 
 // --- oven -----------------------------------------------------------------------------------
 

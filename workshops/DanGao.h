@@ -84,6 +84,7 @@ public:
     bool isIngredientTapReady() const { return ingredientTapReady; }
 
     static constexpr const char* kDishName = "dangao";
+    struct ToppingGroup;
     static constexpr int kPageCount = 5;
 
 private:
@@ -94,8 +95,10 @@ private:
     eng::Node* shadow() const;
     eng::Node* plate() const;
     void removeHintArrow();
-    // The place operation shared by the three topping groups.
+    // The place and action operations shared by the three topping groups.
     void placeTopping(const char* holderName, eng::Node* node, bool fromDrag, eng::Touch* touch);
+    using PlaceOperation = void (DanGao::*)(eng::Node*, bool, eng::Touch*);
+    void flyTopping(const ToppingGroup& group, eng::Node* node, PlaceOperation place);
     bool menuTouchDown(eng::Touch* touch, bool& claimed);
     bool routeTouchDown(eng::Touch* touch);
     void giveToMenu(eng::Touch* touch);
