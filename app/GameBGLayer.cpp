@@ -6,6 +6,10 @@
 int GameBGLayer::_toolIndex = 0;
 GameBGLayer* GameBGLayer::gameBGLayer = nullptr;
 
+GameBGLayer::~GameBGLayer() {
+    if (gameBGLayer == this) gameBGLayer = nullptr;
+}
+
 GameBGLayer* GameBGLayer::create(int toolIndex) {
     _toolIndex = toolIndex;
     return eng::createAutoreleased<GameBGLayer>();

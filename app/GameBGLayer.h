@@ -16,6 +16,10 @@ public:
     static int _toolIndex;
     static GameBGLayer* gameBGLayer;
 
+protected:
+    // Clears the statics that still point at this object, so they never dangle.
+    ~GameBGLayer() override;
+
 private:
     eng::Node* root_ = nullptr;
 };

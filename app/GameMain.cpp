@@ -5,6 +5,11 @@
 
 GameMain* GameMain::gameMainInstance = nullptr;
 
+GameMain::~GameMain() {
+    if (gameMainInstance == this) gameMainInstance = nullptr;
+    if (GameScene::gameMediator == this) GameScene::gameMediator = nullptr;
+}
+
 GameMain* GameMain::create() { return eng::createAutoreleased<GameMain>(); }
 
 bool GameMain::init() {

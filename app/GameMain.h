@@ -15,6 +15,10 @@ public:
 
     static GameMain* gameMainInstance;
 
+protected:
+    // Clears the statics that still point at this object, so they never dangle.
+    ~GameMain() override;
+
 private:
     int toolIndex_ = 0;
     eng::Node* uiNode_ = nullptr;

@@ -15,6 +15,10 @@ GameScene* GameScene::gameScene = nullptr;
 GameMain* GameScene::gameMediator = nullptr;
 float GameScene::menuOffY = 0.f;
 
+GameScene::~GameScene() {
+    if (gameScene == this) gameScene = nullptr;
+}
+
 void GameScene::resetStatics() {
     _toolIndex = 0;
     isrefresh = false;

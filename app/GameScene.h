@@ -56,6 +56,10 @@ public:
 
     static void resetStatics();
 
+protected:
+    // Clears the statics that still point at this object, so they never dangle.
+    ~GameScene() override;
+
 private:
     void initRoomContent();
     GameBGLayer* bgLayer_ = nullptr;

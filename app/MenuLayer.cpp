@@ -31,6 +31,13 @@ void click() { GameSoundManager::getInstance()->playEffect("buttonup.mp3"); }
 float smallScale() { return GameOther::getWindowSmallScale(); }
 }  // namespace
 
+MenuLayer::~MenuLayer() {
+    if (gameMenuLayer != this) return;
+    gameMenuLayer = nullptr;
+    XMenuSprite = _XMenuSprite = homeMenuSprite = soundMenuSprite = refreshMenuSprite = nullptr;
+    photoMenuSprite = starMenuSprite = backMenuSprite = _backMenuSprite = nullptr;
+}
+
 MenuLayer* MenuLayer::create() { return eng::createAutoreleased<MenuLayer>(); }
 
 bool MenuLayer::init() {

@@ -57,6 +57,10 @@ public:
     static std::function<eng::Node*()> photoScreenFactory;
     static std::function<void()> captureLunchBox;
 
+protected:
+    // Clears the statics that still point at this object, so they never dangle.
+    ~MenuLayer() override;
+
 private:
     void unfold();
     void fold();

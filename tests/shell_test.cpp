@@ -6,6 +6,7 @@
 #include "app/ADManager.h"
 #include "app/AppDelegate.h"
 #include "app/GameData.h"
+#include "app/GameMain.h"
 #include "app/GameScene.h"
 #include "app/GameSoundManager.h"
 #include "app/MenuLayer.h"
@@ -236,6 +237,12 @@ TEST_F(MenuTest, HomeGoesToTitleAndHidesBanner) {
     EXPECT_EQ(game.currentRoom(), "title");
     EXPECT_TRUE(StartScene::_isNoStart);
     EXPECT_EQ(count(game.hostCalls(), "hideAdmobJNI"), 1);
+    // The room scene is gone: its statics must not point into it any more.
+    EXPECT_EQ(GameScene::gameScene, nullptr);
+    EXPECT_EQ(GameScene::gameMediator, nullptr);
+    EXPECT_EQ(GameMain::gameMainInstance, nullptr);
+    EXPECT_EQ(MenuLayer::gameMenuLayer, nullptr);
+    EXPECT_EQ(MenuLayer::XMenuSprite, nullptr);
 }
 
 TEST_F(MenuTest, BannerCallbackMovesMenuDown) {
