@@ -35,7 +35,6 @@ constexpr const char* kOvenInner = "kaoxiang1_2_pizza_zhizuo";
 constexpr const char* kSwitch = "kaiguan_pizza_zhizuo";
 constexpr const char* kDoorClosed = "close_pizza_zhizuo";
 constexpr const char* kDoorOpen = "open_pizza_zhizuo";
-constexpr const char* kPageTray = "panzi_gongjulan_zhizuo";
 
 // Where the work table stands after the opening, and when decorating.
 const eng::Vec2 kPlatePlace{575.f, 325.5f};
@@ -256,51 +255,20 @@ void DanGao::removeHintArrow() {
 
 // --- touches --------------------------------------------------------------------------------
 
-void DanGao::giveToMenu(eng::Touch* touch) {
-    if (MenuLayer::gameMenuLayer) setMenuLayerTouch(MenuLayer::gameMenuLayer, touch);
-}
-
-// Steps of a touch-down that concern the menu bar and the prompt panel. Returns true when the
-// touch-down is decided, with the answer in `claimed`.
-bool DanGao::menuTouchDown(eng::Touch* touch, bool& claimed) {
-    MenuLayer* menu = MenuLayer::gameMenuLayer;
-    if (beltIntroStarted && !beltIntroDone) {  // the opening scroll: only the menu bar listens
-        giveToMenu(touch);
-        return claimed = false, true;
-    }
-    const bool again = GameScene::gameScene && GameScene::gameScene->getMenuFlagAgain();
-    const bool next = GameScene::gameScene && GameScene::gameScene->getMenuFlagNext();
-    eng::Node* tishi2 = GameReaderManager::getNodeFromParent(promptPanel, "tishikuang2_zhizuo");
-    if (menu && menu->menuButton1(touch, false, again, next)) {
-        if (!menu->getNextPressed()) return claimed = true, true;
-        if (!dishFinished) {
-            dishFinished = true;
-            GameData::getInstance()->setFoodNum(GameData::getInstance()->getFoodNum() + 1);
-            decodePrintScreenDanGao();
-            menu->backMenuFunc(tishi2);
-        }
-        return claimed = false, true;
-    }
-    const eng::Vec2 at = touch->getLocation();
-    if (GameOther::getIsClickNode(tishi2, at) && menu) menu->_backMenuFunc(tishi2);
-    if (GameOther::getIsClickNode(GameReaderManager::getNodeFromParent(promptPanel, "tishikuang3_zhizuo"), at)) {
-        promptPanel->setVisible(false);
-        giveToMenu(touch);
-        return claimed = false, true;
-    }
-    return false;
-}
-
 bool DanGao::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     currentTouch = touch;
     currentEvent = event;
     if (getClickTargetNode() || getDropTargetNode()) return false;
-    bool claimed = false;
-    if (menuTouchDown(touch, claimed)) return claimed;
+    const std::optional<bool> menu = WorkshopKit::menuTouchDown(
+        this, touch, beltIntroStarted && !beltIntroDone, promptPanel, dishFinished, [] {
+            GameData::getInstance()->setFoodNum(GameData::getInstance()->getFoodNum() + 1);
+            decodePrintScreenDanGao();
+        });
+    if (menu) return *menu;
     touchDownPoint = touch->getLocation();
     if (!dishStage) return false;
-    claimed = routeTouchDown(touch);
-    giveToMenu(touch);
+    const bool claimed = routeTouchDown(touch);
+    WorkshopKit::giveToMenu(this, touch);
     return claimed;
 }
 
@@ -308,26 +276,19 @@ bool DanGao::onTouchBegan(eng::Touch* touch, eng::Event* event) {
 bool DanGao::routeTouchDown(eng::Touch* touch) {
     const eng::Vec2 at = touch->getLocation();
     eng::Node* strip = getBeltStrip();
-    if (GameOther::getIsClickNode(GameReaderManager::getNodeFromParent(toolBelt, "jiantou_zhizuo_Left"), at)) {
-        decodePage(false);
-        return true;
-    }
-    if (GameOther::getIsClickNode(GameReaderManager::getNodeFromParent(toolBelt, "jiantou_zhizuo_Right"), at)) {
-        const float lastPageX = -static_cast<float>(pageCount - 1) * WorkshopKit::kPageWidth;
-        if (strip && static_cast<int>(strip->getPositionX()) > lastPageX) {
-            decodePage(true);
-            return true;
-        }
-        // Past the last page: the belt leaves and the menu bar shows its Next button.
-        addUiAction(true);
-        if (pageDots) {
-            pageDots->removeFromParent();
-            pageDots = nullptr;
-        }
-        if (MenuLayer::gameMenuLayer)
-            MenuLayer::gameMenuLayer->Next(GameReaderManager::getNodeFromParent(promptPanel, "tishikuang2_zhizuo"));
-        return false;
-    }
+    const std::optional<bool> arrow = WorkshopKit::arrowTouchDown(
+        toolBelt, strip, pageCount, at, [this](bool right) { decodePage(right); },
+        [this] {
+            // Past the last page: the belt leaves and the menu bar shows its Next button.
+            addUiAction(true);
+            if (pageDots) {
+                pageDots->removeFromParent();
+                pageDots = nullptr;
+            }
+            if (MenuLayer::gameMenuLayer)
+                MenuLayer::gameMenuLayer->Next(GameReaderManager::getNodeFromParent(promptPanel, "tishikuang2_zhizuo"));
+        });
+    if (arrow) return *arrow;
     if (doorClosed && doorClosed->isVisible() && GameOther::getIsClickNode(ovenSwitch, at)) {
         if (hintArrow) {
             hintArrow->setVisible(false);
@@ -336,16 +297,9 @@ bool DanGao::routeTouchDown(eng::Touch* touch) {
         setClickTargetNode(ovenSwitch);
         return true;
     }
-    if (strip) {
-        const auto& pages = strip->getChildren();
-        for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-            const auto& items = (*page)->getChildren();
-            for (auto item = items.rbegin(); item != items.rend(); ++item) {
-                if (!stripIdle || !toolBelt->isVisible() || !GameOther::getIsClickNode(*item, at)) continue;
-                if ((*item)->getName() != kPageTray) setClickTargetNode(*item);
-                return true;
-            }
-        }
+    if (const std::optional<eng::Node*> item = WorkshopKit::beltItemAt(toolBelt, strip, stripIdle, at)) {
+        if (*item) setClickTargetNode(*item);
+        return true;
     }
     std::vector<eng::Node*> holders = {stand()};
     if (doorClosed && !doorClosed->isVisible()) holders.push_back(ovenInside());

@@ -99,9 +99,7 @@ private:
     void placeTopping(const char* holderName, eng::Node* node, bool fromDrag, eng::Touch* touch);
     using PlaceOperation = void (DanGao::*)(eng::Node*, bool, eng::Touch*);
     void flyTopping(const ToppingGroup& group, eng::Node* node, PlaceOperation place);
-    bool menuTouchDown(eng::Touch* touch, bool& claimed);
     bool routeTouchDown(eng::Touch* touch);
-    void giveToMenu(eng::Touch* touch);
 
     eng::Node* dishStage = nullptr;
     eng::Node* toolBelt = nullptr;

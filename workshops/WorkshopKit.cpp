@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/GameScene.h"
+#include "app/MenuLayer.h"
+#include "framework/GameDropMediator.h"
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "paint/DrawImageManager.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr const char* kLogTag = "workshop";
 constexpr const char* kHintArrowPicture = "jiantou_zb.png";
 constexpr const char* kDotPicture = "dotBlue.png";
+constexpr const char* kPageTray = "panzi_gongjulan_zhizuo";
 constexpr eng::Color3B kCurrentDot{128, 128, 128};
 constexpr float kBob = 15.f;
 
@@ -134,6 +138,74 @@ void WorkshopKit::colourPageDots(eng::Node* dots, int currentPage) {
     const auto& children = dots->getChildren();
     for (std::size_t i = 0; i < children.size(); ++i)
         children[i]->setColor(static_cast<int>(i) == -currentPage ? kCurrentDot : eng::Color3B::WHITE);
+}
+
+// --- touch-down ---------------------------------------------------------------------------
+
+void WorkshopKit::giveToMenu(GameDropMediator* room, eng::Touch* touch) {
+    if (room && MenuLayer::gameMenuLayer) room->setMenuLayerTouch(MenuLayer::gameMenuLayer, touch);
+}
+
+std::optional<bool> WorkshopKit::menuTouchDown(GameDropMediator* room, eng::Touch* touch, bool beltScrolling,
+                                               eng::Node* promptPanel, bool& dishFinished,
+                                               const std::function<void()>& finishDish) {
+    if (beltScrolling) {
+        giveToMenu(room, touch);
+        return false;
+    }
+    MenuLayer* menu = MenuLayer::gameMenuLayer;
+    const bool again = GameScene::gameScene && GameScene::gameScene->getMenuFlagAgain();
+    const bool next = GameScene::gameScene && GameScene::gameScene->getMenuFlagNext();
+    eng::Node* back = GameReaderManager::getNodeFromParent(promptPanel, "tishikuang2_zhizuo");
+    if (menu && menu->menuButton1(touch, false, again, next)) {
+        if (!menu->getNextPressed()) return true;
+        // The Next button: the dish is counted and captured once, however often it is touched
+        // before the room has gone.
+        if (!dishFinished) {
+            dishFinished = true;
+            finishDish();
+            menu->backMenuFunc(back);
+        }
+        return false;
+    }
+    const eng::Vec2 at = touch->getLocation();
+    if (GameOther::getIsClickNode(back, at) && menu) menu->_backMenuFunc(back);
+    if (GameOther::getIsClickNode(GameReaderManager::getNodeFromParent(promptPanel, "tishikuang3_zhizuo"), at)) {
+        promptPanel->setVisible(false);
+        giveToMenu(room, touch);
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> WorkshopKit::arrowTouchDown(eng::Node* belt, eng::Node* strip, int pageCount, const eng::Vec2& at,
+                                                const std::function<void(bool)>& turnPage,
+                                                const std::function<void()>& pastLastPage) {
+    if (GameOther::getIsClickNode(GameReaderManager::getNodeFromParent(belt, "jiantou_zhizuo_Left"), at)) {
+        turnPage(false);
+        return true;
+    }
+    if (!GameOther::getIsClickNode(GameReaderManager::getNodeFromParent(belt, "jiantou_zhizuo_Right"), at))
+        return std::nullopt;
+    const float lastPageX = -static_cast<float>(pageCount - 1) * kPageWidth;
+    if (strip && static_cast<int>(strip->getPositionX()) > lastPageX) {
+        turnPage(true);
+        return true;
+    }
+    pastLastPage();
+    return false;
+}
+
+std::optional<eng::Node*> WorkshopKit::beltItemAt(eng::Node* belt, eng::Node* strip, bool stripIdle,
+                                                  const eng::Vec2& at) {
+    if (!strip || !belt || !stripIdle || !belt->isVisible()) return std::nullopt;
+    const auto& pages = strip->getChildren();
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        const auto& items = (*page)->getChildren();
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            if (GameOther::getIsClickNode(*item, at)) return (*item)->getName() == kPageTray ? nullptr : *item;
+    }
+    return std::nullopt;
 }
 
 // --- hint arrow ---------------------------------------------------------------------------

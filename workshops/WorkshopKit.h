@@ -14,9 +14,12 @@
 
 namespace eng {
 class Node;
+class Touch;
 class RenderTarget;
 class Sprite;
 }  // namespace eng
+
+class GameDropMediator;
 
 class WorkshopKit {
 public:
@@ -48,6 +51,25 @@ public:
     static eng::Node* makePageDots(eng::Node* parent, int pageCount);
     // The dot of the current page (page value 0, -1, -2 ...) grey, the others white.
     static void colourPageDots(eng::Node* dots, int currentPage);
+
+    // --- touch-down ---------------------------------------------------------------------------
+    // The touch-down steps before the room's own nodes: during the belt's opening scroll only the
+    // menu bar listens; then the menu bar (its Next button finishes the dish once: finishDish runs
+    // and the bar leaves for the box choice); then the prompt panel. Returns whether the room
+    // claims the touch, or nothing when the room goes on with its own nodes.
+    static std::optional<bool> menuTouchDown(GameDropMediator* room, eng::Touch* touch, bool beltScrolling,
+                                             eng::Node* promptPanel, bool& dishFinished,
+                                             const std::function<void()>& finishDish);
+    // Hands the touch to the menu bar as the rooms do for touches their own nodes had.
+    static void giveToMenu(GameDropMediator* room, eng::Touch* touch);
+    // The page arrows at a window point: turnPage(right) for a turn; pastLastPage() when the right
+    // arrow is touched on the last page (the touch is then not claimed). Nothing when no arrow is hit.
+    static std::optional<bool> arrowTouchDown(eng::Node* belt, eng::Node* strip, int pageCount, const eng::Vec2& at,
+                                              const std::function<void(bool)>& turnPage,
+                                              const std::function<void()>& pastLastPage);
+    // The belt item under the point (pages and items last first), only while the strip rests and
+    // the belt shows. Nothing when no item is hit; a hit page tray gives null (claimed, not picked).
+    static std::optional<eng::Node*> beltItemAt(eng::Node* belt, eng::Node* strip, bool stripIdle, const eng::Vec2& at);
 
     // --- hint arrow ---------------------------------------------------------------------------
     // "jiantou_zb.png" on the parent at the spot, turned to point down at it; it rises by `rise`
