@@ -108,6 +108,9 @@ void TableView::recycle(TableViewCell* cell) {
     if (highlighted_ == cell) setHighlighted(nullptr);
     cell->removeFromParentAndCleanup(true);
     cell->setIdx(-1);
+    // A data source that never reuses would otherwise pile them up while the list scrolls.
+    constexpr std::size_t kMaxFreeCells = 32;
+    if (freeCells_.size() >= kMaxFreeCells) freeCells_.erase(freeCells_.begin());
     freeCells_.push_back(keep);
 }
 
@@ -315,7 +318,9 @@ void TableView::onTouchEnded(Touch* touch, Event*) {
     touchId_ = -1;
     RefPtr<TableViewCell> pressed = highlighted_;
     setHighlighted(nullptr);
-    if (touchMoved_) return;
+    // The tap rule is judged where the finger lifts: moves a subclass kept from the list count too.
+    const Vec2 d = touch->getLocation() - touchStart_;
+    if (touchMoved_ || std::fabs(d.x) >= kTapDistance || std::fabs(d.y) >= kTapDistance) return;
     TableViewCell* cell = cellAtWorldPoint(touch->getLocation());
     if (!cell) cell = pressed.get();
     if (cell && delegate_) delegate_->tableCellTouched(this, cell);
