@@ -2,6 +2,8 @@
 
 #include "platform/Node.h"
 #include "app/GameScene.h"
+#include "bento/BianDangHe.h"
+#include "bento/XuanZheFood.h"
 #include "workshops/DanGao.h"
 
 namespace {
@@ -19,6 +21,8 @@ eng::Node* make(eng::Node* uiNode) {
 eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
     switch (toolIndex) {
         case kRoomCake: return make<DanGao>(uiNode);
+        case kRoomFoodChoice: return make<XuanZheFood>(uiNode);
+        case kRoomBoxChoice: return make<BianDangHe>(uiNode);
         default: return nullptr;
     }
 }

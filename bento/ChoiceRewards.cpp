@@ -1,0 +1,66 @@
+#include "bento/ChoiceRewards.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/ADManager.h"
+#include "framework/GameOther.h"
+#include "platform/Node.h"
+#include "platform/Sprite.h"
+
+namespace {
+
+bool isInside(const eng::Node* node, const eng::Node* root) {
+    for (; node; node = node->getParent())
+        if (node == root) return true;
+    return false;
+}
+
+}  // namespace
+
+void ChoiceRewards::setLockableItems(const std::vector<eng::Node*>& items) {
+    GameData* data = GameData::getInstance();
+    data->rewardLockSprites.clear();
+    data->rewardItems = items;
+}
+
+void ChoiceRewards::addBadges(const GameData::FlagList& flags) {
+    const std::vector<eng::Node*>& items = GameData::getInstance()->rewardItems;
+    for (std::size_t i = 0; i < items.size() && i < flags.size(); ++i)
+        if (!flags[i]) GameOther::setRewardLockSprite(items[i]);
+}
+
+void ChoiceRewards::takeReward(eng::Node* item, GameData::FlagList& flags) {
+    GameData* data = GameData::getInstance();
+    auto& badges = data->rewardLockSprites;
+    const auto& items = data->rewardItems;
+    const auto at = std::find(items.begin(), items.end(), item);
+    const std::size_t k = static_cast<std::size_t>(at - items.begin());
+    if (at != items.end() && k < flags.size()) flags[k] = true;
+
+    if (ADManager::rewardCount < 2) {
+        // The other items become usable for the rest of this visit; only this one is recorded.
+        for (eng::Sprite* badge : badges) badge->removeFromParent();
+        badges.clear();
+    } else {
+        const auto badge = std::find_if(badges.begin(), badges.end(),
+                                        [item](eng::Sprite* b) { return b->getParent() == item; });
+        if (badge != badges.end()) {
+            (*badge)->removeFromParent();
+            badges.erase(badge);
+        }
+    }
+    // The item's own badge goes in any case, so that the next tap opens it.
+    if (eng::Node* left = item->getChildByName(GameOther::kRewardLockName)) left->removeFromParent();
+    ADManager::showRewardInterstial();
+}
+
+void ChoiceRewards::forgetRoom(const eng::Node* room) {
+    GameData* data = GameData::getInstance();
+    std::erase_if(data->rewardItems, [room](eng::Node* n) { return isInside(n, room); });
+    std::erase_if(data->rewardLockSprites, [room](eng::Sprite* s) { return isInside(s, room); });
+}
+
+bool ChoiceRewards::isTap(const eng::Vec2& down, const eng::Vec2& up) {
+    return std::fabs(up.x - down.x) < kTapSlop && std::fabs(up.y - down.y) < kTapSlop;
+}
