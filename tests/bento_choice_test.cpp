@@ -79,6 +79,7 @@ TEST_F(FoodChoiceTest, WithoutVideoNoBadgesAndEveryCoverOpensItsWorkshop) {
     };
     for (const auto& [name, workshop] : kOpens) {
         SCOPED_TRACE(name);
+        game.hostCalls();  // what the workshop of the last round asked for
         enter();
         EXPECT_EQ(game.hostCalls(), (std::vector<std::string>{"showAdmobJNI"})) << "the banner when the room starts";
         for (const char* c : kCovers) EXPECT_FALSE(GameOther::isRewardLock(cover(c))) << c;
