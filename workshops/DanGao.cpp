@@ -1,6 +1,5 @@
 #include "workshops/DanGao.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -8,7 +7,6 @@
 #include "app/ADManager.h"
 #include "app/GameData.h"
 #include "app/GameMain.h"
-#include "app/GameScene.h"
 #include "app/GameSoundManager.h"
 #include "app/MenuLayer.h"
 #include "framework/GameOther.h"
@@ -53,14 +51,7 @@ constexpr float kFromLeft = -500.f;
 const std::vector<eng::Vec2> kToolPath = {{522.32f, 866.88f}, {355.92f, 836.24f}, {622.6f, 815.82f},
                                           {356.13f, 761.36f}, {523.61f, 657.95f}, {526.56f, 520.51f}};
 
-struct PaintingTool {
-    const char* name;
-    const char* layer;
-    const char* canvas;
-    const char* fullPicture;  // shown when tapped; the same picture the stroke paints
-    const char* squeezed;
-    std::size_t pathPoints;
-};
+using PaintingTool = WorkshopKit::PaintingTool;
 
 const PaintingTool kPaintingTools[] = {
     {"naiyoudai1_dangao_zhizuo", "tumo", "naiyoutouming.png", "tumo1_dangao_zhizuo.png",
@@ -78,25 +69,12 @@ const PaintingTool kPaintingTools[] = {
      "_guojiangping3_2_dangao_zhizuo.png", 5},
 };
 
-const PaintingTool* paintingTool(const std::string& name) {
-    for (const PaintingTool& t : kPaintingTools)
-        if (name == t.name) return &t;
-    return nullptr;
-}
+const PaintingTool* paintingTool(const std::string& name) { return WorkshopKit::findTool(kPaintingTools, name); }
 
 bool isCream(const PaintingTool* t) { return t && std::strcmp(t->layer, "tumo") == 0; }
 
-}  // namespace
-
 // Topping groups: the holder on the dish and where a tapped piece flies.
-struct DanGao::ToppingGroup {
-    const char* holder;
-    eng::Vec2 point;
-};
-
-namespace {
-
-using ToppingGroup = DanGao::ToppingGroup;
+using ToppingGroup = WorkshopKit::IngredientGroup;
 const ToppingGroup kNuts{"jianguo", {369.f, 597.f}};
 const ToppingGroup kSweets{"tangguo", {373.f, 714.5f}};
 const ToppingGroup kFruit{"shuiguo", {391.f, 713.f}};
@@ -106,13 +84,13 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // Carried items whose moves go to a tool routine.
 bool inDragDispatch(const std::string& name) {
     static const char* const kNames[] = {kTin, kSwitch, kPlate, kBakedCake, "dangao1_3_zhizuo"};
-    return paintingTool(name) || std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+    return paintingTool(name) || WorkshopKit::isOneOf(name, kNames);
 }
 
 // Parts of the work table that never move under a finger.
 bool isFixedPart(const std::string& name) {
     static const char* const kNames[] = {kPlate, kSwitch, kDoorOpen, kDoorClosed, kOvenBody, kOvenInner};
-    return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+    return WorkshopKit::isOneOf(name, kNames);
 }
 
 void playEffect(const char* file) { GameSoundManager::getInstance()->playEffect(file); }
@@ -509,7 +487,7 @@ void DanGao::addShuiGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) {
     placeTopping(kFruit.holder, node, fromDrag, touch);
 }
 
-void DanGao::flyTopping(const ToppingGroup& group, eng::Node* node, PlaceOperation place) {
+void DanGao::flyTopping(const WorkshopKit::IngredientGroup& group, eng::Node* node, PlaceOperation place) {
     eng::RefPtr<eng::Node> keep(node);
     WorkshopKit::flyIngredient(readerUINode, node, group.point, ingredientTapReady,
                                [this, keep, place] { (this->*place)(keep.get(), false, nullptr); });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/GameDropMediator.h"
+#include "workshops/WorkshopKit.h"
 
 namespace eng {
 class Sprite;
@@ -84,7 +85,6 @@ public:
     bool isIngredientTapReady() const { return ingredientTapReady; }
 
     static constexpr const char* kDishName = "dangao";
-    struct ToppingGroup;
     static constexpr int kPageCount = 5;
 
 private:
@@ -98,7 +98,7 @@ private:
     // The place and action operations shared by the three topping groups.
     void placeTopping(const char* holderName, eng::Node* node, bool fromDrag, eng::Touch* touch);
     using PlaceOperation = void (DanGao::*)(eng::Node*, bool, eng::Touch*);
-    void flyTopping(const ToppingGroup& group, eng::Node* node, PlaceOperation place);
+    void flyTopping(const WorkshopKit::IngredientGroup& group, eng::Node* node, PlaceOperation place);
     bool routeTouchDown(eng::Touch* touch);
 
     eng::Node* dishStage = nullptr;

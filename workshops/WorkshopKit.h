@@ -30,6 +30,34 @@ public:
     // The six dish stages of the shared UI layout (and the six belt strips).
     static const std::vector<std::string>& dishNames();
 
+    // A bag, bottle or spoon that paints one layer of the dish group: pulled out it paints with
+    // a stroke, tapped it flies over the dish and fills the layer with its whole picture.
+    struct PaintingTool {
+        const char* name;
+        const char* layer;        // the layer sprite in the dish group
+        const char* canvas;       // the layer's transparent canvas
+        const char* fullPicture;  // what a tap fills the layer with (the picture its stroke paints)
+        const char* squeezed;     // the carried picture while it paints
+        std::size_t pathPoints;   // how many points of the room's tapped-tool path it flies
+    };
+    // An ingredient group: the holder in the dish group and where a tapped variant flies.
+    struct IngredientGroup {
+        const char* holder;
+        eng::Vec2 point;
+    };
+    template <std::size_t N>
+    static const PaintingTool* findTool(const PaintingTool (&tools)[N], const std::string& name) {
+        for (const PaintingTool& t : tools)
+            if (name == t.name) return &t;
+        return nullptr;
+    }
+    template <std::size_t N>
+    static bool isOneOf(const std::string& name, const char* const (&names)[N]) {
+        for (const char* n : names)
+            if (name == n) return true;
+        return false;
+    }
+
     // Follows names one level at a time; null when a step is missing.
     static eng::Node* child(eng::Node* from, std::initializer_list<const char*> names);
     static eng::Sprite* childSprite(eng::Node* from, std::initializer_list<const char*> names);
