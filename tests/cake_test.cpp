@@ -493,11 +493,15 @@ TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
     EXPECT_EQ(broken->getDishStage(), nullptr);
 }
 
-// The whole road on a phone-sized window: bake, cream by a finger, jam by a tap, three toppings,
-// every page, Next; the captured cake is saved and looked at.
-TEST(CakeRoadTest, WholeCakeFromTheStartToTheBoxChoice) {
+// The whole road on a phone-sized window: the cake's cover in the food choice, bake, cream by a
+// finger, jam by a tap, three toppings, every page, Next; the captured cake is saved and looked at.
+TEST(CakeRoadTest, WholeCakeFromTheFoodChoiceToTheBoxChoice) {
     GameHarness game{test::kPhone};
-    game.room(2);
+    game.room(6);
+    game.wait(2.f);
+    game.tapNode("bolizhao_shiwu_dangao");
+    game.wait(1.5f + 0.2f);
+    ASSERT_EQ(game.currentRoom(), "2");
     game.wait(0.6f);
     auto find = [&](std::initializer_list<const char*> names) {
         return WorkshopKit::child(dynamic_cast<DanGao*>(game.find("#100"))->getDishStage(), names);
