@@ -24,6 +24,8 @@ struct DrawRect {
     int32_t centerX = 0;
     int32_t centerY = 0;
     bool isCircle = false;  // only pixels strictly inside the brush circle are touched
+
+    bool operator==(const DrawRect&) const = default;
 };
 
 // A cached picture and the file name it was decoded from.
