@@ -1,6 +1,8 @@
 // Copy mode: pixels are replaced by the paint picture's, where the mask allows.
 #pragma once
 
+#include <vector>
+
 #include "paint/DrawCoverManager.h"
 
 class DrawCopyManager : public DrawCoverManager {
@@ -11,4 +13,14 @@ public:
     void onDrawCopyImage(int x, int y);
     // Rasterises drawList.
     void drawCopyData();
+
+private:
+    // Copies columns x0..x1 of surface row y (inside the canvas) where the mask allows.
+    void copyRow(int y, int x0, int x1);
+
+    // The span of each surface row waiting to be copied in the current pass; empty while x0 > x1.
+    struct RowSpan {
+        int x0 = 1, x1 = 0;
+    };
+    std::vector<RowSpan> rowSpans_;
 };

@@ -249,7 +249,9 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
         RefPtr<Image> paint = uniform(0, 9) == 0 ? randomImage(std::max(1, w - uniform(0, 5)), h, 0)
                                                  : randomImage(w, h, 20);
         RefPtr<Image> mask;
-        switch (uniform(0, 5)) {
+        // The canvas may serve as its own mask (possible through the setters): painted pixels open it.
+        const bool selfMasked = uniform(0, 19) == 0;
+        switch (selfMasked ? 0 : uniform(0, 5)) {
             case 0:
             case 1:
                 break;
@@ -288,10 +290,10 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
 
         const std::vector<uint8_t> before = canvas->pixels();
         RefPtr<Image> expected(Image::createWithData(w, h, before.data()));
-        paintref::Surface ref{expected.get(), paint.get(), mask.get(), radius};
+        paintref::Surface ref{expected.get(), paint.get(), selfMasked ? expected.get() : mask.get(), radius};
         paintref::pass(ref, type, stamps);
 
-        use(canvas.get(), paint.get(), mask.get(), radius);
+        use(canvas.get(), paint.get(), selfMasked ? canvas.get() : mask.get(), radius);
         run(type, stamps);
         ASSERT_EQ(canvas->pixels(), expected->pixels()) << "trial " << trial << " mode " << type;
         ASSERT_EQ(surface->isChanged(), ref.changed) << "trial " << trial;
@@ -308,6 +310,7 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
         if (huge || trial % 4 != 0) continue;
         RefPtr<Image> single(Image::createWithData(w, h, before.data()));
         surface->setInitImage(single.get());
+        if (selfMasked) surface->setRangeImage(single.get());
         for (const DrawRect& s : stamps) {
             for (int64_t x = std::max<int64_t>(s.left, 0); x <= std::min<int64_t>(s.right, w - 1); ++x) {
                 for (int64_t y = std::max<int64_t>(s.bottom, 0); y <= std::min<int64_t>(s.top, h); ++y) {
