@@ -6,7 +6,7 @@
 #include "app/GameData.h"
 #include "app/GameScene.h"
 #include "app/MenuLayer.h"
-#include "bento/ChoiceRewards.h"
+#include "bento/ChoiceRoom.h"
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/ActionComposite.h"
@@ -38,7 +38,7 @@ void BianDangHe::onExit() {
     // A newer box choice room (the menu's refresh) has already taken over when this one leaves.
     if (biandangheInstance == this) biandangheInstance = nullptr;
     ADManager::clearBadgeHandler(this);
-    ChoiceRewards::forgetRoom(this);
+    ChoiceRoom::forgetRoom(this);
     GameDropMediator::onExit();
 }
 
@@ -102,10 +102,7 @@ void BianDangHe::onInitPage() {
     setPageMaxNum(2);
     if (getPageMaxNum() == 1) return;
     layoutRoot->setVisible(true);
-    eng::Node* page = getBoxPage();
-    if (!page) return;
-    page->setPositionX(-768.f);
-    page->runAction(eng::MoveTo::create(3.f, {0.f, page->getPositionY()}));
+    ChoiceRoom::slideIn(getBoxPage());
 }
 
 void BianDangHe::decodePage(bool right) {
@@ -135,12 +132,12 @@ void BianDangHe::initRewardNode() {
     if (page)
         for (int tag : kLockableTags)
             if (eng::Node* box = page->getChildByTag(tag)) items.push_back(box);
-    ChoiceRewards::setLockableItems(items);
+    ChoiceRoom::setLockableItems(items);
 }
 
 void BianDangHe::addRewardIcon() {
     if (!biandangheInstance) return;
-    ChoiceRewards::addBadges(GameData::getInstance()->gethuazhuang1ADVector());
+    ChoiceRoom::addBadges(GameData::getInstance()->gethuazhuang1ADVector());
 }
 
 // --- touches --------------------------------------------------------------------------------
@@ -163,23 +160,9 @@ bool BianDangHe::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     // 4.
     if (!boxesActive) return false;
     // 5.
-    if (menu && GameScene::gameScene &&
-        menu->menuButton1(touch, false, GameScene::gameScene->getMenuFlagAgain(), GameScene::gameScene->getMenuFlagNext()))
-        return true;
+    if (ChoiceRoom::offerToMenu(touch)) return true;
     // 6.
-    eng::Node* hit = nullptr;
-    for (const char* arrow : {kArrowRight, kArrowLeft}) {
-        eng::Node* n = GameReaderManager::getNodeFromParent(layoutRoot, arrow);
-        if (GameOther::getIsClickNode(n, at)) {
-            hit = n;
-            break;
-        }
-    }
-    if (eng::Node* page = getBoxPage(); page && !hit) {
-        const auto& items = page->getChildren();
-        for (auto it = items.rbegin(); it != items.rend() && !hit; ++it)
-            if (GameOther::getIsClickNode(*it, at)) hit = *it;
-    }
+    eng::Node* hit = ChoiceRoom::hitStrip(layoutRoot, kArrowRight, kArrowLeft, getBoxPage(), at);
     setClickTargetNode(hit);
     // 7.
     if (menu) setMenuLayerTouch(menu, touch);
@@ -191,12 +174,12 @@ void BianDangHe::onTouchMoved(eng::Touch*, eng::Event*) {}
 void BianDangHe::onTouchEnded(eng::Touch* touch, eng::Event*) {
     eng::Node* target = getClickTargetNode();
     // 1.
-    const bool tap = ChoiceRewards::isTap(touchDownPoint, touch->getLocation());
+    const bool tap = ChoiceRoom::isTap(touchDownPoint, touch->getLocation());
     // 2. A badged box: the video unlocks it; the next tap chooses it.
     if (tap && target && GameOther::isRewardLock(target) && biandangheInstance) {
         GameData* data = GameData::getInstance();
         GameData::FlagList flags = data->gethuazhuang1ADVector();
-        ChoiceRewards::takeReward(target, flags);
+        ChoiceRoom::takeReward(target, flags);
         data->sethuazhuang1ADVector(flags);
         setClickTargetNode(nullptr);
         return;

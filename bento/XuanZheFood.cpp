@@ -6,7 +6,7 @@
 #include "app/GameData.h"
 #include "app/GameScene.h"
 #include "app/MenuLayer.h"
-#include "bento/ChoiceRewards.h"
+#include "bento/ChoiceRoom.h"
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/ActionComposite.h"
@@ -57,7 +57,7 @@ void XuanZheFood::onExit() {
     // A newer food choice room (the menu's refresh) has already taken over when this one leaves.
     if (instance == this) instance = nullptr;
     ADManager::clearBadgeHandler(this);
-    ChoiceRewards::forgetRoom(this);
+    ChoiceRoom::forgetRoom(this);
     GameDropMediator::onExit();
 }
 
@@ -106,10 +106,7 @@ void XuanZheFood::onInitPage() {
     setPageMaxNum(2);
     if (getPageMaxNum() == 1) return;
     layoutRoot->setVisible(true);
-    eng::Node* page = getFoodPage();
-    if (!page) return;
-    page->setPositionX(-768.f);
-    page->runAction(eng::MoveTo::create(3.f, {0.f, page->getPositionY()}));
+    ChoiceRoom::slideIn(getFoodPage());
 }
 
 void XuanZheFood::decodePage(bool right) {
@@ -143,12 +140,12 @@ void XuanZheFood::initRewardNode() {
     std::vector<eng::Node*> items;
     for (const char* name : kLockableCovers)
         if (eng::Node* cover = GameReaderManager::getNodeFromParent(page, name)) items.push_back(cover);
-    ChoiceRewards::setLockableItems(items);
+    ChoiceRoom::setLockableItems(items);
 }
 
 void XuanZheFood::addRewardIcon() {
     if (!instance) return;
-    ChoiceRewards::addBadges(GameData::getInstance()->gethuazhuangADVector());
+    ChoiceRoom::addBadges(GameData::getInstance()->gethuazhuangADVector());
 }
 
 // --- touches --------------------------------------------------------------------------------
@@ -162,28 +159,12 @@ bool XuanZheFood::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     touchDownPoint = touch->getLocation();
     if (!readerUINode) return false;
     // 3.
-    MenuLayer* menu = MenuLayer::gameMenuLayer;
-    if (menu && GameScene::gameScene &&
-        menu->menuButton1(touch, false, GameScene::gameScene->getMenuFlagAgain(), GameScene::gameScene->getMenuFlagNext()))
-        return true;
+    if (ChoiceRoom::offerToMenu(touch)) return true;
     // 4.
-    const eng::Vec2 at = touch->getLocation();
-    eng::Node* hit = nullptr;
-    for (const char* arrow : {kArrowRight, kArrowLeft}) {
-        eng::Node* n = GameReaderManager::getNodeFromParent(layoutRoot, arrow);
-        if (GameOther::getIsClickNode(n, at)) {
-            hit = n;
-            break;
-        }
-    }
-    if (eng::Node* page = getFoodPage(); page && !hit) {
-        const auto& items = page->getChildren();
-        for (auto it = items.rbegin(); it != items.rend() && !hit; ++it)
-            if (GameOther::getIsClickNode(*it, at)) hit = *it;
-    }
+    eng::Node* hit = ChoiceRoom::hitStrip(layoutRoot, kArrowRight, kArrowLeft, getFoodPage(), touch->getLocation());
     setClickTargetNode(hit);
     // 5.
-    if (menu) setMenuLayerTouch(menu, touch);
+    if (MenuLayer::gameMenuLayer) setMenuLayerTouch(MenuLayer::gameMenuLayer, touch);
     return hit != nullptr;
 }
 
@@ -194,7 +175,7 @@ void XuanZheFood::onTouchEnded(eng::Touch* touch, eng::Event*) {
     eng::Node* target = getClickTargetNode();
     if (!target) return;
     // 2.
-    if (!ChoiceRewards::isTap(touchDownPoint, touch->getLocation())) {
+    if (!ChoiceRoom::isTap(touchDownPoint, touch->getLocation())) {
         setClickTargetNode(nullptr);
         return;
     }
@@ -202,7 +183,7 @@ void XuanZheFood::onTouchEnded(eng::Touch* touch, eng::Event*) {
     if (GameOther::isRewardLock(target) && instance) {
         GameData* data = GameData::getInstance();
         GameData::FlagList flags = data->gethuazhuangADVector();
-        ChoiceRewards::takeReward(target, flags);
+        ChoiceRoom::takeReward(target, flags);
         data->sethuazhuangADVector(flags);
         setClickTargetNode(nullptr);
         return;

@@ -38,6 +38,7 @@ protected:
         ASSERT_TRUE(game.session().hostEvent({"reward", ready ? "1" : "0", std::to_string(rewards)}));
     }
     void tapAt(const eng::Node* node) { game.tap(eng::worldCentreOf(node)); }
+    void tapChild(eng::Node* parent, const char* name) { tapAt(GameReaderManager::getNodeFromParent(parent, name)); }
     // Lets a room switch (0.2 s of loading picture) take effect.
     void settle() {
         game.wait(0.3f);
@@ -59,8 +60,7 @@ protected:
     eng::Node* cover(const std::string& name) const { return GameReaderManager::getNodeFromParent(page(), name); }
     float pageX() const { return page()->getPositionX(); }
     void tapArrow(bool right) {
-        tapAt(GameReaderManager::getNodeFromParent(room()->getLayoutRoot(),
-                                                   right ? XuanZheFood::kArrowRight : XuanZheFood::kArrowLeft));
+        tapChild(room()->getLayoutRoot(), right ? XuanZheFood::kArrowRight : XuanZheFood::kArrowLeft);
     }
     // Scrolls with the arrow until the cover is on screen.
     void bringIntoView(const std::string& name) {
@@ -261,8 +261,7 @@ protected:
     }
     float pageX() const { return page()->getPositionX(); }
     void tapArrow(bool right) {
-        tapAt(GameReaderManager::getNodeFromParent(room()->getLayoutRoot(),
-                                                   right ? BianDangHe::kArrowRight : BianDangHe::kArrowLeft));
+        tapChild(room()->getLayoutRoot(), right ? BianDangHe::kArrowRight : BianDangHe::kArrowLeft);
     }
 };
 
@@ -281,7 +280,7 @@ TEST_F(BoxChoiceTest, OneDishShowsTheHintOverlayAndNothingElseReacts) {
 
     // Boxes, arrows, the menu corner and the still hidden button do nothing.
     tapAt(box(3));
-    tapAt(GameReaderManager::getNodeFromParent(room()->getLayoutRoot(), BianDangHe::kArrowRight));
+    tapChild(room()->getLayoutRoot(), BianDangHe::kArrowRight);
     tapAt(overlay("tishikuang2_xuanze"));
     game.tap({40, 990});
     EXPECT_EQ(MenuLayer::XMenuSprite, nullptr) << "the bar is never built here";

@@ -1,6 +1,6 @@
-// What the two choice rooms (food choice, box choice) share about their lockable items: the
-// lockable list in the game state, the badges on it, the badged tap that unlocks an item and plays
-// the rewarded video, and the tap test of their lifts.
+// What the two choice rooms (food choice, box choice) share: the strip that slides in and the
+// touch-down on it, the tap test of their lifts, and their lockable items (the lockable list in
+// the game state, the badges on it, the badged tap that unlocks an item and plays the video).
 #pragma once
 
 #include <vector>
@@ -10,10 +10,20 @@
 
 namespace eng {
 class Node;
-}
+class Touch;
+}  // namespace eng
 
-class ChoiceRewards {
+class ChoiceRoom {
 public:
+    // Places the strip one window width to the left and slides it to x = 0 in 3 s.
+    static void slideIn(eng::Node* page);
+    // Offers a touch-down to the scene's menu bar (with the scene's menu flags); true when taken.
+    static bool offerToMenu(eng::Touch* touch);
+    // The node under the point: the right arrow, the left arrow, then the strip's children from
+    // the top one down; null for none.
+    static eng::Node* hitStrip(eng::Node* layoutRoot, const char* rightArrow, const char* leftArrow,
+                               eng::Node* page, const eng::Vec2& at);
+
     // Empties the badge list and makes these items the lockable list (position i = flag bit i).
     static void setLockableItems(const std::vector<eng::Node*>& items);
     // Badges every lockable item whose flag is false (the badge maker adds nothing while no video

@@ -1,12 +1,17 @@
-#include "bento/ChoiceRewards.h"
+#include "bento/ChoiceRoom.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/ADManager.h"
+#include "app/GameScene.h"
+#include "app/MenuLayer.h"
 #include "framework/GameOther.h"
+#include "framework/GameReaderManager.h"
+#include "platform/Actions.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
+#include "platform/Touch.h"
 
 namespace {
 
@@ -18,19 +23,44 @@ bool isInside(const eng::Node* node, const eng::Node* root) {
 
 }  // namespace
 
-void ChoiceRewards::setLockableItems(const std::vector<eng::Node*>& items) {
+void ChoiceRoom::slideIn(eng::Node* page) {
+    if (!page) return;
+    page->setPositionX(-768.f);
+    page->runAction(eng::MoveTo::create(3.f, {0.f, page->getPositionY()}));
+}
+
+bool ChoiceRoom::offerToMenu(eng::Touch* touch) {
+    MenuLayer* menu = MenuLayer::gameMenuLayer;
+    const GameScene* scene = GameScene::gameScene;
+    return menu && scene && menu->menuButton1(touch, false, scene->getMenuFlagAgain(), scene->getMenuFlagNext());
+}
+
+eng::Node* ChoiceRoom::hitStrip(eng::Node* layoutRoot, const char* rightArrow, const char* leftArrow, eng::Node* page,
+                                const eng::Vec2& at) {
+    for (const char* arrow : {rightArrow, leftArrow}) {
+        eng::Node* n = GameReaderManager::getNodeFromParent(layoutRoot, arrow);
+        if (GameOther::getIsClickNode(n, at)) return n;
+    }
+    if (!page) return nullptr;
+    const auto& items = page->getChildren();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (GameOther::getIsClickNode(*it, at)) return *it;
+    return nullptr;
+}
+
+void ChoiceRoom::setLockableItems(const std::vector<eng::Node*>& items) {
     GameData* data = GameData::getInstance();
     data->rewardLockSprites.clear();
     data->rewardItems = items;
 }
 
-void ChoiceRewards::addBadges(const GameData::FlagList& flags) {
+void ChoiceRoom::addBadges(const GameData::FlagList& flags) {
     const std::vector<eng::Node*>& items = GameData::getInstance()->rewardItems;
     for (std::size_t i = 0; i < items.size() && i < flags.size(); ++i)
         if (!flags[i]) GameOther::setRewardLockSprite(items[i]);
 }
 
-void ChoiceRewards::takeReward(eng::Node* item, GameData::FlagList& flags) {
+void ChoiceRoom::takeReward(eng::Node* item, GameData::FlagList& flags) {
     GameData* data = GameData::getInstance();
     auto& badges = data->rewardLockSprites;
     const auto& items = data->rewardItems;
@@ -55,12 +85,12 @@ void ChoiceRewards::takeReward(eng::Node* item, GameData::FlagList& flags) {
     ADManager::showRewardInterstial();
 }
 
-void ChoiceRewards::forgetRoom(const eng::Node* room) {
+void ChoiceRoom::forgetRoom(const eng::Node* room) {
     GameData* data = GameData::getInstance();
     std::erase_if(data->rewardItems, [room](eng::Node* n) { return isInside(n, room); });
     std::erase_if(data->rewardLockSprites, [room](eng::Sprite* s) { return isInside(s, room); });
 }
 
-bool ChoiceRewards::isTap(const eng::Vec2& down, const eng::Vec2& up) {
+bool ChoiceRoom::isTap(const eng::Vec2& down, const eng::Vec2& up) {
     return std::fabs(up.x - down.x) < kTapSlop && std::fabs(up.y - down.y) < kTapSlop;
 }
