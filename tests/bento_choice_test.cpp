@@ -369,6 +369,27 @@ TEST_F(BoxChoiceTest, ArrowsBounceStepIgnoreTapsWhileMovingAndStopAtTheRightEnd)
     EXPECT_FLOAT_EQ(page()->getPositionY(), 0.f) << "the strip only moves sideways";
 }
 
+// On a phone the layouts are scaled; steps and ends stay in the strip's own units.
+TEST(BoxChoicePhoneTest, TheLastBoxIsOnScreenAndChosenAtTheRightEnd) {
+    GameHarness game(test::kPhone);
+    GameData::getInstance()->setFoodNum(2);
+    game.room(kRoomBoxChoice);
+    BianDangHe* room = BianDangHe::biandangheInstance;
+    ASSERT_NE(room, nullptr);
+    game.wait(3.05f);
+    eng::Node* right = GameReaderManager::getNodeFromParent(room->getLayoutRoot(), BianDangHe::kArrowRight);
+    for (int i = 0; i < 9; ++i) {
+        game.tap(eng::worldCentreOf(right));
+        game.wait(1.05f);
+    }
+    EXPECT_FLOAT_EQ(room->getBoxPage()->getPositionX(), -2384.f);
+    const eng::Vec2 last = eng::worldCentreOf(room->getBoxPage()->getChildByTag(10));
+    EXPECT_GT(last.x, 0.f);
+    EXPECT_LT(last.x, test::kPhone.width);
+    game.tap(last);
+    EXPECT_EQ(GameData::getInstance()->getBianDangHeIndex(), 10);
+}
+
 TEST_F(BoxChoiceTest, EvenBoxesCarryBadgesWhileAVideoIsCachedAndABadgedTapUnlocks) {
     GameData::FlagList flags = GameData::getInstance()->gethuazhuang1ADVector();
     flags[1] = true;  // box 4 unlocked before
