@@ -78,6 +78,13 @@ std::string GameSession::currentRoom() const {
 std::vector<std::string> GameSession::takeSounds() { return audio_ ? audio_->takePlayedFiles() : std::vector<std::string>{}; }
 
 std::string GameSession::dump() {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(state());
+    j["hostCalls"] = host_.takeCalls();
+    j["sounds"] = takeSounds();
+    return j.dump();
+}
+
+std::string GameSession::state() {
     eng::Director::getInstance()->applyPendingScene();
     GameData* data = GameData::getInstance();
     nlohmann::ordered_json j;
@@ -93,8 +100,6 @@ std::string GameSession::dump() {
     j["bentoPictures"] = data->bentoPictures.size();
     j["bianDangHeIndex"] = data->getBianDangHeIndex();
     j["contestScore"] = data->getNIndexPingXuanJieGuo();
-    j["hostCalls"] = host_.takeCalls();
-    j["sounds"] = takeSounds();
     return j.dump();
 }
 
@@ -124,6 +129,7 @@ RunnerHooks GameSession::hooks() {
     RunnerHooks h;
     h.buildRoom = [this](int room) { buildRoom(room); };
     h.dump = [this]() { return dump(); };
+    h.state = [this]() { return state(); };
     h.hostEvent = [this](const std::vector<std::string>& args) { return hostEvent(args); };
     return h;
 }

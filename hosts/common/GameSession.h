@@ -38,6 +38,8 @@ public:
     // One line of JSON: room, foodNum, dishPictures, bentoPictures, bianDangHeIndex, contestScore,
     // hostCalls and sounds (the last two since the previous dump).
     std::string dump();
+    // The same object without hostCalls and sounds, and without taking them.
+    std::string state();
     // "reward READY COUNT" or "banner".
     bool hostEvent(const std::vector<std::string>& args);
     // What is on screen: "logo", "title", the room index, or "none".

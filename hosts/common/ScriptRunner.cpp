@@ -7,6 +7,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Director.h"
 #include "platform/Image.h"
 #include "platform/NodePath.h"
@@ -180,6 +182,19 @@ bool ScriptRunner::execute(const std::vector<std::string>& w, std::string& error
     } else if (cmd == "dump") {
         if (!arity(0)) return false;
         out_ << (hooks_.dump ? hooks_.dump() : std::string("{}")) << std::endl;
+    } else if (cmd == "expect") {
+        // expect KEY VALUE: the state's KEY equals VALUE, read as JSON (a bare word is a string).
+        if (w.size() < 3) return error = "'expect' takes a key and a value", false;
+        if (!hooks_.state) return error = "no state to check here", false;
+        std::string text = w[2];
+        for (std::size_t i = 3; i < w.size(); ++i) text += " " + w[i];
+        nlohmann::json wanted = nlohmann::json::parse(text, nullptr, false);
+        if (wanted.is_discarded()) wanted = text;
+        const nlohmann::json state = nlohmann::json::parse(hooks_.state(), nullptr, false);
+        if (!state.is_object() || !state.contains(w[1]))
+            return error = "the state has no key '" + w[1] + "'", false;
+        if (state[w[1]] != wanted)
+            return error = "expected " + w[1] + " " + wanted.dump() + ", got " + state[w[1]].dump(), false;
     } else if (cmd == "host") {
         if (w.size() < 2) return error = "'host' needs an event", false;
         std::vector<std::string> args(w.begin() + 1, w.end());

@@ -20,6 +20,8 @@ struct RunnerHooks {
     std::function<void(int)> buildRoom;
     // One line of JSON with the game state.
     std::function<std::string()> dump;
+    // The dump's object without hostCalls and sounds, leaving them to the next dump.
+    std::function<std::string()> state;
     // Delivers a host callback; false when the event or its arguments are unknown.
     std::function<bool(const std::vector<std::string>&)> hostEvent;
 };
