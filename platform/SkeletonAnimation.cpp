@@ -121,7 +121,8 @@ bool SkeletonAnimation::load(const std::string& skeletonFile, const std::string&
                 auto r = regions.find(regionName);
                 if (r == regions.end()) throw std::runtime_error("bone \"" + bone.name + "\": no region \"" + regionName + "\"");
                 const Region& rg = r->second;
-                if (rg.x + rg.w > picture->getWidth() || rg.y + rg.h > picture->getHeight())
+                if (static_cast<long long>(rg.x) + rg.w > picture->getWidth() ||
+                    static_cast<long long>(rg.y) + rg.h > picture->getHeight())
                     throw std::runtime_error("region \"" + regionName + "\" lies outside the picture");
                 std::vector<uint8_t> pixels(static_cast<std::size_t>(rg.w) * rg.h * 4);
                 for (int row = 0; row < rg.h; ++row)
@@ -189,6 +190,7 @@ bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
     if (!startable(name)) return false;
     Track& t = tracks_[track];
     t.entries.clear();
+    ++t.generation;
     Entry e;
     e.name = name;
     e.loop = loop;
@@ -215,12 +217,18 @@ bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool lo
 }
 
 void SkeletonAnimation::clearTrack(int track) {
-    if (auto it = tracks_.find(track); it != tracks_.end()) it->second.entries.clear();
+    if (auto it = tracks_.find(track); it != tracks_.end()) {
+        it->second.entries.clear();
+        ++it->second.generation;
+    }
     applyPose();
 }
 
 void SkeletonAnimation::clearTracks() {
-    for (auto& [index, t] : tracks_) t.entries.clear();
+    for (auto& [index, t] : tracks_) {
+        t.entries.clear();
+        ++t.generation;
+    }
     applyPose();
 }
 
@@ -255,7 +263,7 @@ void SkeletonAnimation::update(float dt) {
 }
 
 void SkeletonAnimation::advanceTrack(int index, float dt) {
-    Track& t = tracks_[index];  // map nodes stay put; listeners only clear entries
+    Track& t = tracks_[index];  // map nodes stay put while listeners add tracks
     float remaining = std::max(0.f, dt);
     // Bounded so that zero-length animations can't spin for ever within one frame.
     for (int guard = 0; guard < 64 && !t.entries.empty(); ++guard) {
@@ -279,25 +287,32 @@ void SkeletonAnimation::advanceTrack(int index, float dt) {
         e.time += remaining;
         remaining = 0.f;
         if (e.time < duration) return;
+        // One pass is over (a long frame may hold several passes of a loop: each one counts).
         const float over = e.time - duration;
         const std::string name = e.name;
-        const bool hasNext = t.entries.size() > 1;
         if (e.loop) {
-            e.time = duration > 0.f ? std::fmod(e.time, duration) : 0.f;
+            e.time = over;
         } else {
             e.time = duration;
             e.completed = true;
         }
-        const std::size_t sizeBefore = t.entries.size();
-        const Entry* before = &t.entries.front();
+        const unsigned generation = t.generation;
         if (completeListener_) completeListener_(index, name);
         // The listener replaced or cleared the track: the new entries start from now.
-        if (t.entries.empty() || &t.entries.front() != before || t.entries.size() < sizeBefore ||
-            t.entries.front().name != name)
-            return;
-        if (!hasNext) return;
-        t.entries.pop_front();
-        remaining = over;
+        if (t.generation != generation || t.entries.empty()) return;
+        if (t.entries.size() > 1) {
+            // Something is queued (perhaps by the listener): it follows with the time left over.
+            t.entries.pop_front();
+            remaining = over;
+            continue;
+        }
+        Entry& still = t.entries.front();
+        if (!still.loop || duration <= 0.f) return;
+        // Further whole passes within this frame.
+        remaining = 0.f;
+        if (still.time < duration) return;
+        remaining = still.time;
+        still.time = 0.f;
     }
 }
 

@@ -93,6 +93,7 @@ private:
     };
     struct Track {
         std::deque<Entry> entries;  // front = the one playing (or waiting)
+        unsigned generation = 0;     // bumped when the track is set or cleared
     };
 
     bool load(const std::string& skeletonFile, const std::string& atlasFile, float scale);
