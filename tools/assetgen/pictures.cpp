@@ -527,13 +527,91 @@ void shapeArrow(const Canvas& c) {  // points right; layouts turn it
     c.fillAndOutline(fill);
 }
 
+// The parts of the cook child character on one sheet, cut out by "corlabiandan_renwu.atlas":
+// body 0 0 220 250, head 220 0 220 230, arm 440 0 64 150, mouth_smile 0 260 90 44,
+// mouth_o 100 256 56 60 (pixels of a 512 x 320 sheet; other sizes scale the layout).
+void shapeCookSheet(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    cairo_scale(cr, c.w / 512.0, c.h / 320.0);
+    const Rgba outline{0.25, 0.16, 0.12, 1}, white{1, 1, 1, 1}, skin{1, 0.84, 0.7, 1},
+        apron = c.color("color", {1, 0.45, 0.55, 1}), trousers{0.24, 0.35, 0.62, 1}, shoe{0.35, 0.22, 0.15, 1},
+        hair{0.45, 0.27, 0.13, 1}, cheek{1, 0.55, 0.6, 0.7}, mouth{0.7, 0.15, 0.2, 1}, tongue{1, 0.5, 0.55, 1};
+    auto paint = [&](const Rgba& fill) {
+        c.set(fill);
+        cairo_fill_preserve(cr);
+        c.set(outline);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    };
+    // Body: legs and shoes, the chef's jacket, the apron with a pocket, buttons.
+    for (double x : {58.0, 120.0}) {
+        roundedRect(cr, x, 170, 42, 62, 12);
+        paint(trousers);
+        ellipse(cr, x + 21, 236, 28, 12);
+        paint(shoe);
+    }
+    roundedRect(cr, 22, 18, 176, 172, 46);
+    paint(white);
+    roundedRect(cr, 56, 78, 108, 116, 18);
+    paint(apron);
+    roundedRect(cr, 84, 140, 52, 30, 8);
+    paint(shade(apron, 1.25));
+    for (double y : {40.0, 62.0}) {
+        cairo_arc(cr, 110, y, 6, 0, 2 * kPi);
+        paint(shade(apron, 0.85));
+    }
+    // Head: hair, face, eyes with a shine, cheeks, nose; the puffy chef's hat on top.
+    ellipse(cr, 330, 150, 86, 72);
+    paint(hair);
+    ellipse(cr, 330, 156, 74, 68);
+    paint(skin);
+    for (double x : {302.0, 358.0}) {
+        ellipse(cr, x, 148, 9, 12);
+        c.set(outline);
+        cairo_fill(cr);
+        cairo_arc(cr, x + 3, 143, 3.5, 0, 2 * kPi);
+        c.set(white);
+        cairo_fill(cr);
+    }
+    for (double x : {284.0, 376.0}) {
+        ellipse(cr, x, 174, 14, 9);
+        c.set(cheek);
+        cairo_fill(cr);
+    }
+    ellipse(cr, 330, 166, 6, 5);
+    c.set(shade(skin, 0.85));
+    cairo_fill(cr);
+    const double puffs[][3] = {{285, 58, 30}, {330, 42, 36}, {375, 58, 30}};
+    for (const auto& p : puffs) {
+        cairo_arc(cr, p[0], p[1], p[2], 0, 2 * kPi);
+        paint(white);
+    }
+    roundedRect(cr, 266, 66, 128, 34, 10);
+    paint(white);
+    // Arm: a sleeve and a hand.
+    roundedRect(cr, 452, 6, 40, 104, 18);
+    paint(white);
+    cairo_arc(cr, 472, 124, 20, 0, 2 * kPi);
+    paint(skin);
+    // Mouths: a wide smile with a tongue, and a round "oh".
+    cairo_move_to(cr, 6, 264);
+    cairo_curve_to(cr, 20, 310, 70, 310, 84, 264);
+    cairo_close_path(cr);
+    paint(mouth);
+    ellipse(cr, 45, 290, 16, 8);
+    c.set(tongue);
+    cairo_fill(cr);
+    ellipse(cr, 128, 286, 22, 26);
+    paint(mouth);
+}
+
 const std::map<std::string, ShapeFn>& shapes() {
     static const std::map<std::string, ShapeFn> table = {
         {"fill", shapeFill},     {"transparent", shapeTransparent}, {"background", shapeBackground},
         {"rect", shapeRect},     {"box", shapeBox},                 {"round", shapeRound},
         {"bottle", shapeBottle}, {"button", shapeButton},           {"star", shapeStar},
         {"cloud", shapeCloud},   {"ring", shapeRing},               {"banner", shapeBanner},
-        {"label", shapeLabel},   {"arrow", shapeArrow},
+        {"label", shapeLabel},   {"arrow", shapeArrow},                 {"cook_sheet", shapeCookSheet},
     };
     return table;
 }
