@@ -33,13 +33,19 @@ public:
     static uint8_t coverBlend(uint8_t canvas, uint8_t paint, float weight) {
         const float v = static_cast<float>(canvas) * (1.0f - weight) + static_cast<float>(paint) * weight;
         if (v != v) return canvas;
-        if (v <= 0.f) return 0;
-        if (v >= 255.f) return 255;
-        return static_cast<uint8_t>(v);
+        return clampToByte(v);
+    }
+    // Truncates a finite value into 0..255.
+    static uint8_t clampToByte(float v) {
+        v = v < 0.f ? 0.f : v;
+        v = v > 255.f ? 255.f : v;
+        return static_cast<uint8_t>(static_cast<int>(v));
     }
 
 private:
     // Weights by squared distance from the centre, for the radius they were made for.
     std::vector<float> weights_;
     int weightsRadius_ = 0;
+    // The weight of every byte of the row being blended.
+    std::vector<float> rowWeights_;
 };
