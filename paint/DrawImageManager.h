@@ -1,6 +1,15 @@
 // The paint surface of the running scene: attaches a finger stroke to a layer sprite, turns touch
 // points into stamps (joining successive points with band stamps) and rasterises the queue a
 // bounded number of stamps per 0.05 s tick.
+//
+// One stroke, as the rooms drive it:
+//   beginStroke(row, layer, touch)          (StrokeStartTable.h: addDrawImage + onBeganTouch)
+//   onMovedTouch(point, true)               every finger move while the tool is dragged, and at the lift
+//   onEndTouch()                            when the room ends the stroke
+// Points are in the layer sprite's node space (origin bottom-left, y up, canvas pixels). The queue
+// drains over the following ticks; the first tick that finds it empty after onEndTouch frees the
+// paint and mask pictures and detaches the layer. The canvas stays cached, with its paint, for the
+// life of the instance (the room visit), shared by every layer that names the same canvas file.
 #pragma once
 
 #include <string>
@@ -21,9 +30,13 @@ public:
     // without ".png" means no mask) and the brush. The sprite's picture is left as it is.
     void addDrawImage(eng::Sprite* sprite, const std::string& initName, const std::string& drawName,
                       const std::string& rangeName, DRAWTYPE type, int radius, bool isAuto);
-    // Points are in the layer sprite's node space (canvas pixels, y up).
+    // Starts the stroke at a point: one circular stamp. Ignored while no stroke is attached.
     void onBeganTouch(const eng::Vec2& point);
+    // One circular stamp at the point and, with IsAuto, band stamps joining it to the last point;
+    // keepAsLast makes it the last point. Ignored while no stroke is attached, so moves after a
+    // finished stroke paint nothing.
     void onMovedTouch(const eng::Vec2& point, bool keepAsLast);
+    // Ends the stroke once the queued stamps are drawn.
     void onEndTouch();
 
     // Queue one circular stamp at the point.

@@ -1,4 +1,11 @@
 // Which paint stroke a dragged painting tool starts: its layer, pictures and brush.
+//
+// The room base's drag start looks the dragged node's name up here and, for a painting tool,
+// starts the stroke:
+//   if (auto row = findStrokeStart(node->getName()))
+//       beginStroke(*row, findStrokeLayer(uiNode, *row), touch->getLocation());
+// Every row paints in COPY mode, joins touch points (IsAuto) and has no mask. The three tools of a
+// row share the row's canvas, so their colours pile up on one layer.
 #pragma once
 
 #include <optional>
