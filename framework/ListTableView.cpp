@@ -43,21 +43,21 @@ void ListTableView::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     eng::TableView::onTouchMoved(touch, event);
 }
 
-void ListTableView::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+void ListTableView::finishTouch(eng::Touch* touch) {
     if (pullingOut_) {
         pullingOut_ = false;
         if (listDelegate_) listDelegate_->scrollOnTouchEnd(this, touchedCell_.get(), touch);
     }
     touchedCell_.reset();
+}
+
+void ListTableView::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+    finishTouch(touch);
     eng::TableView::onTouchEnded(touch, event);
 }
 
 void ListTableView::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
     // A cancelled pull-out still ends, so the entry can put its picture back.
-    if (pullingOut_) {
-        pullingOut_ = false;
-        if (listDelegate_) listDelegate_->scrollOnTouchEnd(this, touchedCell_.get(), touch);
-    }
-    touchedCell_.reset();
+    finishTouch(touch);
     eng::TableView::onTouchCancelled(touch, event);
 }

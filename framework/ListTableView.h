@@ -42,6 +42,8 @@ public:
 
 private:
     bool startsPullOut(const eng::Vec2& now) const;
+    // Ends a pull-out in progress and forgets the touched cell.
+    void finishTouch(eng::Touch* touch);
 
     ListTableViewDelegate* listDelegate_ = nullptr;
     eng::RefPtr<eng::TableViewCell> touchedCell_;

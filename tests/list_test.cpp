@@ -12,12 +12,11 @@
 #include "platform/Scene.h"
 #include "platform/Texture.h"
 #include "platform/TextureCache.h"
+#include "tests/support/EngineStage.h"
 
 using namespace eng;
 
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
 
 Sprite* picture(const std::string& name, int w, int h) {
     std::vector<uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
@@ -43,26 +42,17 @@ private:
     static std::string name(Sprite* icon, int num) { return icon->getName() + " " + std::to_string(num); }
 };
 
-class ListTest : public ::testing::Test {
+class ListTest : public test::EngineStage {
 protected:
     void SetUp() override {
-        TextureCache::setAssetRoot(BENTO_ASSET_DIR);
-        director = Director::getInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->applyPendingScene();
+        EngineStage::SetUp();
         GameData::getInstance()->resetForNewGame();
         GameListIconMediator::setArrangementRoom(&room);
     }
     void TearDown() override {
         GameListIconMediator::setArrangementRoom(nullptr);
-        director->reset();
+        EngineStage::TearDown();
         GameData::getInstance()->resetForNewGame();
-        TextureCache::getInstance()->removeAll();
-        TextureCache::setAssetRoot("");
-    }
-    void wait(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) director->step(kFrame);
     }
 
     // A strip of n entries of w x h pictures named "item<i>", at (100, 100).
@@ -84,8 +74,6 @@ protected:
         d.touchEnded(0, moves.empty() ? down : moves.back());
     }
 
-    Director* director = nullptr;
-    Scene* scene = nullptr;
     Room room;
 };
 

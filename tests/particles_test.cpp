@@ -13,34 +13,19 @@
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/TextureCache.h"
+#include "tests/support/EngineStage.h"
 #include "tests/support/GameHarness.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
-class ParticlesTest : public ::testing::Test {
+class ParticlesTest : public test::EngineStage {
 protected:
     void SetUp() override {
-        TextureCache::setAssetRoot(BENTO_ASSET_DIR);
-        director = Director::getInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->applyPendingScene();
+        EngineStage::SetUp();
         seedRandom(7);
     }
-    void TearDown() override {
-        director->reset();
-        TextureCache::getInstance()->removeAll();
-        TextureCache::setAssetRoot("");
-    }
-    void wait(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) director->step(kFrame);
-    }
-    Director* director = nullptr;
-    Scene* scene = nullptr;
 };
 
 std::string plist(const std::string& body) {

@@ -13,13 +13,12 @@
 #include "platform/SkeletonAnimation.h"
 #include "platform/Sprite.h"
 #include "platform/TextureCache.h"
+#include "tests/support/EngineStage.h"
 #include "tests/support/GameHarness.h"
 
 using namespace eng;
 
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
 
 // Two bones; "turn" spins the arm 0 -> 90 degrees over 1 s, "lift" moves the body up 10 over
 // 0.5 s, "blink" is 0.25 s and "still" has no length.
@@ -38,22 +37,15 @@ const char* kSkeleton = R"({
 })";
 const char* kAtlas = "pic.png\n# name x y w h\nbody 0 0 8 8\narm 8 0 4 8\n";
 
-class SkeletonTest : public ::testing::Test {
+class SkeletonTest : public test::EngineStage {
 protected:
     void SetUp() override {
+        EngineStage::SetUp();
         dir = test::makeTempDir("skeleton");
         std::vector<uint8_t> rgba(12 * 8 * 4, 200);
         ASSERT_TRUE(writePngFile(dir + "/pic.png", 12, 8, rgba.data()));
         write("skel.json", kSkeleton);
         write("skel.atlas", kAtlas);
-        director = Director::getInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->applyPendingScene();
-    }
-    void TearDown() override {
-        director->reset();
-        TextureCache::setAssetRoot("");
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
     SkeletonAnimation* load(const std::string& json = "skel.json", const std::string& atlas = "skel.atlas") {
@@ -61,13 +53,7 @@ protected:
         scene->addChild(s);
         return s;
     }
-    void wait(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) director->step(kFrame);
-    }
-
     std::string dir;
-    Director* director = nullptr;
-    Scene* scene = nullptr;
 };
 
 TEST_F(SkeletonTest, LoadsBonesRegionsAndTheSetupPose) {
@@ -243,7 +229,6 @@ TEST_F(SkeletonTest, BadFilesGiveAnEmptySkeletonAndOneLogLine) {
 
 // The character of the title and food choice rooms, from the asset pack.
 TEST_F(SkeletonTest, TitleCharacterHasItsAnimations) {
-    TextureCache::setAssetRoot(BENTO_ASSET_DIR);
     LogCapture log;
     SkeletonAnimation* c = SkeletonAnimation::createWithJsonFile("corlabiandan_renwu.json", "corlabiandan_renwu.atlas");
     scene->addChild(c);

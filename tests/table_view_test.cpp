@@ -10,12 +10,11 @@
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/TableView.h"
+#include "tests/support/EngineStage.h"
 
 using namespace eng;
 
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
 
 // Cells of the given lengths along the list, each a coloured square; records what the view asks.
 class Source : public TableViewDataSource, public TableViewDelegate {
@@ -50,15 +49,8 @@ public:
     void scrollViewDidScroll(TableView*) override { ++scrolls; }
 };
 
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public test::EngineStage {
 protected:
-    void SetUp() override {
-        director = Director::getInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->applyPendingScene();
-    }
-    void TearDown() override { director->reset(); }
 
     // A list at (100, 100) of 200 x 50 (horizontal) or 50 x 200 (vertical).
     TableView* make(std::vector<float> lengths, bool vertical) {
@@ -77,9 +69,6 @@ protected:
         for (auto* c : t->getVisibleCells()) out.push_back(c->getIdx());
         return out;
     }
-    void wait(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) director->step(kFrame);
-    }
     void swipe(Vec2 from, Vec2 by) {
         auto& d = director->getEventDispatcher();
         d.touchBegan(0, from);
@@ -87,8 +76,6 @@ protected:
         d.touchEnded(0, from + by);
     }
 
-    Director* director = nullptr;
-    Scene* scene = nullptr;
     Source source;
 };
 
