@@ -215,10 +215,12 @@ bool ParticleSystem::parse(const std::string& text, ParticleConfig& c, std::stri
 
 bool ParticleSystem::init(const std::string& plistFile) {
     fileName_ = plistFile;
+    // An unusable file gives an inactive system; it still removes itself when asked to.
+    scheduleUpdate();
     std::ifstream in(assetPath(plistFile), std::ios::binary);
     if (!in) {
         logError("particles", "cannot read particle file \"" + plistFile + "\"");
-        return true;  // an inactive system
+        return true;
     }
     std::ostringstream s;
     s << in.rdbuf();

@@ -143,7 +143,8 @@ TEST_F(ListTest, RewardBadgeSitsOnTheIconAndIsListed) {
 TEST_F(ListTest, CellsAreAtLeastOneHundredAlongTheStrip) {
     ListMediator* across = strip(3, false, {400, 150}, true, 80, 80);  // entries (120, 130)
     EXPECT_EQ(across->getTableView()->getContainerSize(), Size(360, 150));
-    ListMediator* small = strip(3, false, {400, 150}, true, 20, 20);  // entries (60, 70)
+    ListMediator* small = strip(3, false, {400, 150}, true, 40, 40);  // entries (80, 90)
+    ASSERT_EQ(small->getEntries()[0]->getContentSize().width, 80);
     EXPECT_EQ(small->getTableView()->cellAtIndex(0)->getContentSize(), Size(100, 150));
     ListMediator* down = strip(3, true, {150, 400}, true, 80, 20);  // entries (120, 70)
     EXPECT_EQ(down->getTableView()->cellAtIndex(2)->getContentSize(), Size(150, 100));

@@ -165,6 +165,10 @@ TEST_F(ParticlesTest, BadFilesGiveAnInactiveSystemAndOneLogLine) {
         EXPECT_EQ(s->getParticleCount(), 0);
         Renderer renderer;
         renderer.render(scene, 64, 64);
+        s->setAutoRemoveOnFinish(true);  // a firework that never went off still goes away
+        RefPtr<ParticleSystem> keep(s);
+        director->step(kFrame);
+        EXPECT_EQ(s->getParent(), nullptr);
     }
 }
 
