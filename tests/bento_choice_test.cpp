@@ -201,6 +201,7 @@ TEST_F(FoodChoiceTest, OnlyALiftWithinNineteenUnitsIsATap) {
 
 TEST_F(FoodChoiceTest, ArrowsStepBounceAndIgnoreTapsWhileMoving) {
     enter();
+    const float startY = page()->getPositionY();
     tapArrow(false);  // left at the start: out 10 and back
     game.wait(0.5f);
     EXPECT_NEAR(pageX(), 10.f, 0.5f);
@@ -224,7 +225,7 @@ TEST_F(FoodChoiceTest, ArrowsStepBounceAndIgnoreTapsWhileMoving) {
     game.wait(0.65f);
     EXPECT_FLOAT_EQ(pageX(), -1192.f);
     EXPECT_TRUE(room()->getPageTurnAllowed());
-    EXPECT_FLOAT_EQ(page()->getPositionY(), 0.f) << "the strip only moves sideways";
+    EXPECT_FLOAT_EQ(page()->getPositionY(), startY) << "the strip only moves sideways";
 }
 
 TEST_F(FoodChoiceTest, BackKeyAsksTheHostAndCancelFreesTheRoom) {
@@ -366,7 +367,7 @@ TEST_F(BoxChoiceTest, ArrowsBounceStepIgnoreTapsWhileMovingAndStopAtTheRightEnd)
     tapArrow(false);
     game.wait(1.05f);
     EXPECT_FLOAT_EQ(pageX(), -2086.f);
-    EXPECT_FLOAT_EQ(page()->getPositionY(), 0.f) << "the strip only moves sideways";
+    EXPECT_FLOAT_EQ(page()->getPositionY(), startY) << "the strip only moves sideways";
 }
 
 // On a phone the layouts are scaled; steps and ends stay in the strip's own units.
