@@ -367,7 +367,7 @@ TEST_F(BoxChoiceTest, ArrowsBounceStepIgnoreTapsWhileMovingAndStopAtTheRightEnd)
     tapArrow(false);
     game.wait(1.05f);
     EXPECT_FLOAT_EQ(pageX(), -2086.f);
-    EXPECT_FLOAT_EQ(page()->getPositionY(), startY) << "the strip only moves sideways";
+    EXPECT_FLOAT_EQ(page()->getPositionY(), 0.f) << "the strip only moves sideways";
 }
 
 // On a phone the layouts are scaled; steps and ends stay in the strip's own units.
