@@ -8,11 +8,9 @@ DrawCopyManager* DrawCopyManager::create() { return eng::createAutoreleased<Draw
 
 void DrawCopyManager::onDrawCopyImage(int x, int y) {
     if (!getIsRange(x, y)) return;
-    eng::Image* canvas = getInitImage();
-    const eng::Image* paint = getDrawImage();
-    const int64_t offset = pixelOffset(canvas, x, y);
-    if (offset < 0 || !paint || offset + 4 > static_cast<int64_t>(paint->getDataLen())) return;
-    std::memmove(canvas->getData() + offset, paint->getData() + offset, 4);
+    const int64_t offset = paintableOffset(x, y);
+    if (offset < 0) return;
+    std::memmove(getInitImage()->getData() + offset, getDrawImage()->getData() + offset, 4);
     changed = true;
 }
 
@@ -42,15 +40,12 @@ void DrawCopyManager::copyRow(int y, int x0, int x1) {
     eng::Image* canvas = getInitImage();
     const eng::Image* paint = getDrawImage();
     const eng::Image* mask = getRangeImage();
-    const int width = canvas->getWidth(), height = canvas->getHeight();
     uint8_t* c = canvas->getData();
     const uint8_t* p = paint->getData();
-    const std::size_t paintLen = paint->getDataLen();
-    const std::size_t rowOff = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height - y);
-    const std::size_t off = rowOff + 4 * static_cast<std::size_t>(x0);
-    if (off + 4 > paintLen) return;
-    // A paint picture shorter than the canvas ends the row early.
-    const int64_t xEnd = x0 + std::min<int64_t>(x1 - x0, (paintLen - off) / 4 - 1);
+    std::size_t off;
+    if (!paintRun(*canvas, *paint, y, x0, x1, off)) return;
+    const std::size_t rowOff = off - 4 * static_cast<std::size_t>(x0);
+    const int64_t xEnd = x1;
     if (!mask) {
         std::memmove(c + off, p + off, 4 * static_cast<std::size_t>(xEnd - x0 + 1));
         changed = true;

@@ -7,12 +7,10 @@ DrawCoverManager* DrawCoverManager::create() { return eng::createAutoreleased<Dr
 void DrawCoverManager::onDrawCoverImage(const DrawRect& stamp, int x, int y) {
     if (!getIsRange(x, y)) return;
     const float weight = coverWeight(getRadius(), coverDistance(stamp, x, y));
-    eng::Image* canvas = getInitImage();
-    const eng::Image* paint = getDrawImage();
-    const int64_t offset = pixelOffset(canvas, x, y);
-    if (offset < 0 || !paint || offset + 4 > static_cast<int64_t>(paint->getDataLen())) return;
-    uint8_t* c = canvas->getData() + offset;
-    const uint8_t* p = paint->getData() + offset;
+    const int64_t offset = paintableOffset(x, y);
+    if (offset < 0) return;
+    uint8_t* c = getInitImage()->getData() + offset;
+    const uint8_t* p = getDrawImage()->getData() + offset;
     for (int k = 0; k < 4; ++k) c[k] = coverBlend(c[k], p[k], weight);
     changed = true;
 }
@@ -53,16 +51,11 @@ void DrawCoverManager::drawCoverData() {
         // Every weight of a non-zero radius is a finite number, and so is every blend; a paint
         // picture that is the canvas itself (only possible through the setters) goes byte by byte.
         const bool fast = radius != 0 && paint->getData() != canvas->getData();
-        const int width = canvas->getWidth(), height = canvas->getHeight();
         uint8_t* c = canvas->getData();
         const uint8_t* p = paint->getData();
-        const std::size_t paintLen = paint->getDataLen();
         for (const DrawRect& stamp : drawList) {
-            forEachSpan(stamp, width, height, [&](int y, int x0, int x1) {
-                const std::size_t off = 4 * (static_cast<std::size_t>(x0) +
-                                             static_cast<std::size_t>(width) * static_cast<std::size_t>(height - y));
-                if (off + 4 > paintLen) return;
-                const int64_t xEnd = x0 + std::min<int64_t>(x1 - x0, (paintLen - off) / 4 - 1);
+            forEachPaintRun(stamp, *canvas, *paint, [&](int y, int x0, int x1, std::size_t off) {
+                const int64_t xEnd = x1;
                 const MaskRow m = maskRow(mask, y);
                 const int64_t dy = static_cast<int64_t>(y) - stamp.centerY;
                 const uint64_t dy2 = static_cast<uint64_t>(dy * dy);

@@ -77,6 +77,14 @@ int64_t DrawManager::pixelOffset(const eng::Image* image, int64_t x, int64_t y) 
     return offset;
 }
 
+int64_t DrawManager::paintableOffset(int x, int y) const {
+    const eng::Image* paint = getDrawImage();
+    const int64_t offset = pixelOffset(getInitImage(), x, y);
+    // A paint picture smaller than the canvas has nothing to give where it ends.
+    if (offset < 0 || !paint || offset + 4 > static_cast<int64_t>(paint->getDataLen())) return -1;
+    return offset;
+}
+
 bool DrawManager::getIsRange(int x, int y) const {
     const eng::Image* mask = getRangeImage();
     if (!mask) return true;

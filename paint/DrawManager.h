@@ -7,6 +7,7 @@
 // rasterise whole rows of a stamp at a time with the same result as touching its pixels one by one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,6 +84,32 @@ protected:
     // strictly inside the brush circle. Rows go upwards; only rows 1..height are visited.
     template <class Fn>
     void forEachSpan(const DrawRect& stamp, int width, int height, Fn&& fn);
+
+    // Byte offset of surface pixel (x, y) when both the canvas and the paint picture hold it, else -1.
+    int64_t paintableOffset(int x, int y) const;
+
+    // For columns x0..x1 of surface row y (inside the canvas): the byte offset of (x0, y), at which
+    // canvas and paint picture are both read, and x1 cut to the last column the paint picture still
+    // holds. False when it holds none of them (a paint picture smaller than the canvas).
+    static bool paintRun(const eng::Image& canvas, const eng::Image& paint, int y, int x0, int& x1,
+                         std::size_t& offset) {
+        offset = 4 * (static_cast<std::size_t>(x0) +
+                      static_cast<std::size_t>(canvas.getWidth()) * static_cast<std::size_t>(canvas.getHeight() - y));
+        const std::size_t paintLen = paint.getDataLen();
+        if (offset + 4 > paintLen) return false;
+        const std::size_t held = (paintLen - offset) / 4 - 1;
+        x1 = x0 + static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(x1 - x0), held));
+        return true;
+    }
+
+    // forEachSpan on the canvas with every span cut by paintRun: fn(y, x0, x1, offset of (x0, y)).
+    template <class Fn>
+    void forEachPaintRun(const DrawRect& stamp, const eng::Image& canvas, const eng::Image& paint, Fn&& fn) {
+        forEachSpan(stamp, canvas.getWidth(), canvas.getHeight(), [&](int y, int x0, int x1) {
+            std::size_t offset;
+            if (paintRun(canvas, paint, y, x0, x1, offset)) fn(y, x0, x1, offset);
+        });
+    }
 
     // Pass bookkeeping: clears changed and the dirty rows; records surface row y as written.
     void beginPass();
