@@ -36,10 +36,8 @@ bool copyMasked(uint8_t* __restrict c, const uint8_t* __restrict p, const uint8_
 
 }  // namespace
 
-void DrawCopyManager::copyRow(int y, int x0, int x1) {
-    eng::Image* canvas = getInitImage();
-    const eng::Image* paint = getDrawImage();
-    const eng::Image* mask = getRangeImage();
+void DrawCopyManager::copyRow(eng::Image* canvas, const eng::Image* paint, const eng::Image* mask, int y, int x0,
+                              int x1) {
     uint8_t* c = canvas->getData();
     const uint8_t* p = paint->getData();
     std::size_t off;
@@ -94,24 +92,30 @@ void DrawCopyManager::drawCopyData() {
         // may be is decided by its own mask pixel alone, so a pass copies the union of its stamps:
         // successive stamps' spans on a row are merged while they overlap or touch, and each
         // merged span is copied once. The strokes' band stamps overlap by ten pixels in eleven.
-        rowSpans_.assign(static_cast<std::size_t>(height) + 1, RowSpan{});
+        // Rows stay empty between passes; a pass empties the rows it used.
+        if (rowSpans_.size() < static_cast<std::size_t>(height) + 1) rowSpans_.resize(static_cast<std::size_t>(height) + 1);
+        const eng::Image* mask = getRangeImage();
+        int yMin = height + 1, yMax = 0;
         for (const DrawRect& stamp : drawList) {
             forEachSpan(stamp, width, height, [&](int y, int x0, int x1) {
                 RowSpan& s = rowSpans_[static_cast<std::size_t>(y)];
                 if (s.x0 > s.x1) {
                     s = {x0, x1};
+                    yMin = std::min(yMin, y);
+                    yMax = std::max(yMax, y);
                 } else if (x0 <= s.x1 + 1 && x1 + 1 >= s.x0) {
                     s.x0 = std::min(s.x0, x0);
                     s.x1 = std::max(s.x1, x1);
                 } else {
-                    copyRow(y, s.x0, s.x1);
+                    copyRow(canvas, paint, mask, y, s.x0, s.x1);
                     s = {x0, x1};
                 }
             });
         }
-        for (int y = 1; y <= height; ++y) {
-            const RowSpan& s = rowSpans_[static_cast<std::size_t>(y)];
-            if (s.x0 <= s.x1) copyRow(y, s.x0, s.x1);
+        for (int y = yMin; y <= yMax; ++y) {
+            RowSpan& s = rowSpans_[static_cast<std::size_t>(y)];
+            if (s.x0 <= s.x1) copyRow(canvas, paint, mask, y, s.x0, s.x1);
+            s = RowSpan{};
         }
     }
     endPass();

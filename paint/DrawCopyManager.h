@@ -16,7 +16,7 @@ public:
 
 private:
     // Copies columns x0..x1 of surface row y (inside the canvas) where the mask allows.
-    void copyRow(int y, int x0, int x1);
+    void copyRow(eng::Image* canvas, const eng::Image* paint, const eng::Image* mask, int y, int x0, int x1);
 
     // The span of each surface row waiting to be copied in the current pass; empty while x0 > x1.
     struct RowSpan {
