@@ -297,7 +297,11 @@ void SkeletonAnimation::advanceTrack(int index, float dt) {
             e.completed = true;
         }
         const unsigned generation = t.generation;
-        if (completeListener_) completeListener_(index, name);
+        if (completeListener_) {
+            // A copy: the listener may set a new listener while it runs.
+            const CompleteListener listener = completeListener_;
+            listener(index, name);
+        }
         // The listener replaced or cleared the track: the new entries start from now.
         if (t.generation != generation || t.entries.empty()) return;
         if (t.entries.size() > 1) {

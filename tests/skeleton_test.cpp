@@ -158,11 +158,16 @@ TEST_F(SkeletonTest, ListenerStartsTheNextAnimation) {
     wait(0.3f);
     EXPECT_EQ(s->getCurrentAnimation(0), "lift");
 
-    // Clearing from the listener stops the track.
-    s->setCompleteListener([&](int track, const std::string&) { s->clearTrack(track); });
+    // Clearing from the listener stops the track; the listener may replace itself meanwhile.
+    s->setCompleteListener([&, tag = std::string(64, 'x')](int track, const std::string&) {
+        s->setCompleteListener(nullptr);
+        s->clearTrack(track);
+        played.push_back(tag.substr(0, 4));
+    });
     s->setAnimation(0, "still", true);
     wait(0.1f);
     EXPECT_EQ(s->getCurrentAnimation(0), "");
+    EXPECT_EQ(played.back(), "xxxx");
 }
 
 TEST_F(SkeletonTest, UnknownAnimationLeavesTheTrackAsItWas) {
