@@ -46,6 +46,102 @@ inline float clampCoord(float v) {
     return std::clamp(v, -30000.f, 30000.f);
 }
 
+// a x b / 255 on both 8-bit lanes of 0x00ff00ff-masked words, rounded.
+inline uint32_t mulLanes(uint32_t lanes, uint32_t b) {
+    const uint32_t t = lanes * b + 0x00800080u;
+    return ((((t >> 8) & 0x00ff00ffu) + t) >> 8) & 0x00ff00ffu;
+}
+
+// A premultiplied pixel times b / 255.
+inline uint32_t mulPixel(uint32_t p, uint32_t b) {
+    return mulLanes(p & 0x00ff00ffu, b) | (mulLanes((p >> 8) & 0x00ff00ffu, b) << 8);
+}
+
+// (p (256 - w) + q w) / 256 on all four channels, w in 0..255.
+inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (((p & 0x00ff00ffu) * iw + (q & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    const uint32_t ag = (((p >> 8) & 0x00ff00ffu) * iw + ((q >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// A turned picture for compositeAffineBilinear: premultiplied a8r8g8b8 texels and the map from
+// surface pixels to texture pixels, u = ia x + ic y + itx, v = ib x + id y + ity.
+struct AffineSource {
+    const uint32_t* pixels;
+    int width, height, stride;  // stride in pixels
+    double ia, ic, itx, ib, id, ity;
+};
+
+inline uint32_t texel(const AffineSource& s, int x, int y) {
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+    return s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x];
+}
+
+// Narrows [x0, x1) to where a + k (x + 0.5) lies inside (lo, hi), with a pixel to spare.
+inline void narrow(double a, double k, double lo, double hi, double& x0, double& x1) {
+    if (std::fabs(k) < 1e-12) {
+        if (a <= lo || a >= hi) x1 = x0;
+        return;
+    }
+    double e0 = (lo - a) / k, e1 = (hi - a) / k;
+    if (e0 > e1) std::swap(e0, e1);
+    x0 = std::max(x0, std::floor(e0) - 1);
+    x1 = std::min(x1, std::ceil(e1) + 1);
+}
+
+// Bilinear OVER of a turned picture onto a8r8g8b8 pixels, sampled as pixman samples (at pixel
+// centres, texels outside the picture transparent), only over the part of each row that can see
+// the picture. pixman has no fast path for turned bilinear pictures; this is about twice as fast.
+void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int x0, int y0, int x1, int y1,
+                             uint8_t opacity) {
+    constexpr double kFix = 65536.0;
+    for (int y = y0; y < y1; ++y) {
+        const double cy = y + 0.5;
+        const double ub = s.ic * cy + s.itx, vb = s.id * cy + s.ity;  // u, v at x = -0.5
+        double from = x0, to = x1;
+        narrow(ub, s.ia, -0.5, s.width + 0.5, from, to);
+        narrow(vb, s.ib, -0.5, s.height + 0.5, from, to);
+        if (from >= to) continue;
+        const int xs = static_cast<int>(from), xe = static_cast<int>(to);
+        // 16.16 texel-centre coordinates of the upper-left texel of the 2 x 2 block, and the
+        // weights. The span keeps them within a pixel or two of the picture, so 32 bits hold them.
+        int32_t U = static_cast<int32_t>(std::lround((ub + s.ia * (xs + 0.5) - 0.5) * kFix));
+        int32_t V = static_cast<int32_t>(std::lround((vb + s.ib * (xs + 0.5) - 0.5) * kFix));
+        const int32_t dU = static_cast<int32_t>(std::lround(s.ia * kFix));
+        const int32_t dV = static_cast<int32_t>(std::lround(s.ib * kFix));
+        const uint32_t* const pixels = s.pixels;
+        const int stride = s.stride, lastX = s.width - 1, lastY = s.height - 1;
+        uint32_t* const out = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
+        for (int x = xs; x < xe; ++x, U += dU, V += dV) {
+            const int tx = U >> 16, ty = V >> 16;
+            const uint32_t wx = static_cast<uint32_t>(U >> 8) & 0xffu, wy = static_cast<uint32_t>(V >> 8) & 0xffu;
+            uint32_t p00, p01, p10, p11;
+            if (static_cast<unsigned>(tx) < static_cast<unsigned>(lastX) &&
+                static_cast<unsigned>(ty) < static_cast<unsigned>(lastY)) {
+                const uint32_t* row = pixels + ty * stride + tx;
+                p00 = row[0];
+                p01 = row[1];
+                p10 = row[stride];
+                p11 = row[stride + 1];
+            } else {
+                p00 = texel(s, tx, ty);
+                p01 = texel(s, tx + 1, ty);
+                p10 = texel(s, tx, ty + 1);
+                p11 = texel(s, tx + 1, ty + 1);
+            }
+            if ((p00 | p01 | p10 | p11) == 0) continue;
+            uint32_t px = lerpPixel(lerpPixel(p00, p01, wx), lerpPixel(p10, p11, wx), wy);
+            if (opacity != 255) px = mulPixel(px, opacity);
+            const uint32_t a = px >> 24;
+            if (a == 255)
+                out[x] = px;
+            else if (px)
+                out[x] = px + mulPixel(out[x], 255 - a);
+        }
+    }
+}
+
 }  // namespace
 
 Renderer::Renderer() {
@@ -269,14 +365,17 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     if (r.empty()) return;
 
     if (tint != Color3B::WHITE) texture = texture->tinted(tint);
-    pixman_image_t* src =
-        (texture->isOpaque() && opacity == 255) ? texture->opaqueImage() : texture->pixmanImage();
+    pixman_image_t* src = texture->pixmanImage();
     pixman_image_t* mask = opacity < 255 ? opacityMask(opacity) : nullptr;
 
     const float rx = std::round(m.tx), ry = std::round(m.ty);
     const bool integerShift = near(m.tx, rx, 1e-3f) && near(m.ty, ry, 1e-3f);
     if (integerShift && near(m.a, 1) && near(m.b, 0) && near(m.c, 0) && near(m.d, 1)) {
-        // A whole-pixel placement: a straight copy of pixels, no resampling.
+        // A whole-pixel placement: a straight copy of pixels, no resampling. An opaque picture
+        // without fading is a plain copy (pixman turns OVER from x8r8g8b8 into SRC). Resampled
+        // pictures stay a8r8g8b8: pixman has no fast bilinear path from x8r8g8b8, and the
+        // picture's resampled edges must blend anyway.
+        if (texture->isOpaque() && opacity == 255) src = texture->opaqueImage();
         const int ox = static_cast<int>(rx), oy = static_cast<int>(ry);
         const IRect& c = clips_.back();
         const int x0 = std::max(ox, c.x0), y0 = std::max(oy, c.y0);
@@ -308,6 +407,14 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     // exactly. Anything else is resampled bilinearly.
     auto unit = [](float v) { return near(v, 0) || near(v, 1) || near(v, -1); };
     const bool exact = integerShift && unit(m.a) && unit(m.b) && unit(m.c) && unit(m.d);
+    const bool turned = !near(m.b, 0) || !near(m.c, 0);
+    if (turned && !exact && ownTurnedPath_ && pixman_image_get_format(surface_) == PIXMAN_a8r8g8b8) {
+        const AffineSource source{pixman_image_get_data(src), tw, th, pixman_image_get_stride(src) / 4,
+                                  ia, ic, itx, ib, id, ity};
+        compositeAffineBilinear(source, pixman_image_get_data(surface_), pixman_image_get_stride(surface_) / 4, r.x0,
+                                r.y0, r.x1, r.y1, opacity);
+        return;
+    }
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_composite32(PIXMAN_OP_OVER, src, mask, surface_, r.x0, r.y0, 0, 0, r.x0, r.y0, r.x1 - r.x0,

@@ -57,6 +57,10 @@ public:
     // Fills the box (0..size) mapped by toWindow with a straight-alpha colour.
     void fillRect(const Size& size, const AffineTransform& toWindow, Color4B color);
 
+    // Turned pictures are resampled by the renderer's own bilinear loop (about twice as fast as
+    // pixman's generic one, same sampling); false hands them to pixman, for comparisons.
+    void setOwnTurnedPath(bool on) { ownTurnedPath_ = on; }
+
     // Clips later drawing to a window-space rectangle, intersected with the current clip.
     void pushClip(const Rect& window);
     void popClip();
@@ -88,6 +92,7 @@ private:
     bool rowsBottomUp_ = false;
     std::vector<IRect> clips_;
 
+    bool ownTurnedPath_ = true;
     std::array<pixman_image_t*, 256> masks_{};
     uint32_t solidPixel_ = 0;
     pixman_image_t* solid_ = nullptr;

@@ -149,6 +149,74 @@ TEST_F(RenderTest, TurnedFlippedTintedHalfTransparentSpriteLandsWhereTheTransfor
     EXPECT_TRUE(near(pixel(50, 28), kBlack));
 }
 
+// Turned pictures go through the renderer's own bilinear loop; pixman's generic path is the
+// reference it must match, over edges, fades, tints, flips, window borders and clips.
+TEST_F(RenderTest, TurnedPicturesMatchPixmanPixelForPixel) {
+    // A picture with soft, half-transparent and opaque parts and a gradient.
+    const int w = 23, h = 17;
+    std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 11);
+            p[1] = static_cast<uint8_t>(255 - y * 15);
+            p[2] = static_cast<uint8_t>((x * y) & 0xff);
+            p[3] = static_cast<uint8_t>(x < 4 ? 0 : (y > 12 ? 90 : 255));
+        }
+    Texture* picture = Texture::createWithData(px.data(), w, h);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({30, 120, 200, 255}));
+    struct Turn {
+        float x, y, rotation, sx, sy;
+        uint8_t opacity;
+        Color3B tint;
+        bool flipX, flipY;
+    };
+    const Turn turns[] = {
+        {20.3f, 30.7f, 33, 1.f, 1.f, 255, Color3B::WHITE, false, false},
+        {60.f, 40.f, -71.5f, 1.7f, 0.8f, 140, Color3B::WHITE, true, false},
+        {85.5f, 70.2f, 200, 2.5f, 2.5f, 255, {255, 128, 0}, false, true},  // past the window's corner
+        {5.f, 5.f, 45, 0.4f, 0.6f, 255, Color3B::WHITE, false, false},      // shrunk, half outside
+    };
+    for (const Turn& t : turns) {
+        Sprite* s = Sprite::createWithTexture(picture);
+        s->setPosition(t.x, t.y);
+        s->setRotation(t.rotation);
+        s->setScale(t.sx, t.sy);
+        s->setOpacity(t.opacity);
+        s->setColor(t.tint);
+        s->setFlippedX(t.flipX);
+        s->setFlippedY(t.flipY);
+        scene->addChild(s);
+    }
+    // One more inside a clip that cuts it.
+    ClipNode* clip = ClipNode::create();
+    clip->setContentSize({30, 20});
+    clip->setPosition(40, 5);
+    Sprite* clipped = Sprite::createWithTexture(picture);
+    clipped->setPosition(15, 10);
+    clipped->setRotation(20);
+    clip->addChild(clipped);
+    scene->addChild(clip);
+
+    const std::vector<uint8_t> own = frame(scene);
+    Renderer reference;
+    reference.setOwnTurnedPath(false);
+    const std::vector<uint8_t>& expected = reference.renderFrame(scene, kW, kH);
+    ASSERT_EQ(own.size(), expected.size());
+    int worst = 0, differing = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const int d = std::abs(own[i] - expected[i]);
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    // pixman rounds its weights to 7 bits, ours to 8: a step or two on steep gradients.
+    EXPECT_LE(worst, 3);
+    EXPECT_LT(differing, static_cast<int>(own.size() / 10));
+    // And the pictures were drawn at all.
+    EXPECT_FALSE(near(pixel(20, 31), {30, 120, 200, 255}, 10));
+}
+
 TEST_F(RenderTest, WholePixelPlacementCopiesPixelsExactly) {
     // Half-transparent pixels survive premultiplication and the way back within rounding.
     const std::vector<uint8_t> px =
