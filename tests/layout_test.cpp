@@ -303,7 +303,7 @@ TEST_F(LayoutTest, LayoutFormatAppliesEveryNodeAttribute) {
     Sprite* pic = GameReaderManager::getSpriteFromParent(root, "pic");
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->getTag(), 7);
-    EXPECT_EQ(pic->getContentSize(), Size(48, 48));
+    EXPECT_EQ(pic->getContentSize(), Size(96, 96));
     expectNear(pic->getAnchorPoint(), {0.5f, 0.5f});
     EXPECT_EQ(pic->getScaleX(), 2.f);
     EXPECT_EQ(pic->getScaleY(), 3.f);

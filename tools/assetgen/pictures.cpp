@@ -605,13 +605,97 @@ void shapeCookSheet(const Canvas& c) {
     paint(mouth);
 }
 
+// A hill standing on the picture's lower edge: the upper half of an ellipse.
+void shapeHill(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    Rgba fill = c.color("color", {0.37, 0.72, 0.29, 1});
+    const double m = c.line();
+    cairo_save(cr);
+    cairo_translate(cr, c.w / 2, c.h);
+    cairo_scale(cr, c.w / 2 - m, c.h - m);
+    cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    c.set(fill);
+    cairo_fill_preserve(cr);
+    c.set(shade(fill, 0.8));
+    cairo_set_line_width(cr, m);
+    cairo_stroke(cr);
+}
+
+// A sun: a disc in a ring of rays.
+void shapeSun(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    Rgba fill = c.color("color", {1, 0.85, 0.3, 1});
+    const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - c.line();
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6, da = kPi / 16;
+        cairo_move_to(cr, cx + r * 0.62 * std::cos(a - da), cy + r * 0.62 * std::sin(a - da));
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        cairo_line_to(cr, cx + r * 0.62 * std::cos(a + da), cy + r * 0.62 * std::sin(a + da));
+        cairo_close_path(cr);
+    }
+    c.set(shade(fill, 1.15));
+    cairo_fill(cr);
+    ellipse(cr, cx, cy, r * 0.6, r * 0.6);
+    c.set(fill);
+    cairo_fill_preserve(cr);
+    c.set(shade(fill, 0.85));
+    cairo_set_line_width(cr, c.line());
+    cairo_stroke(cr);
+}
+
+// A start-up picture: sun rays from the middle, a lunch box in front of them, the label below.
+void shapeSplash(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    Rgba back = c.color("color", {1, 0.62, 0.26, 1});
+    Rgba box = c.color("color2", {0.91, 0.3, 0.24, 1});
+    c.set(back);
+    cairo_paint(cr);
+    const double cx = c.w / 2, cy = c.h * 0.42, reach = std::hypot(c.w, c.h);
+    c.set(shade(back, 1.25));
+    for (int i = 0; i < 16; i += 2) {
+        const double a0 = i * kPi / 8, a1 = (i + 1) * kPi / 8;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + reach * std::cos(a0), cy + reach * std::sin(a0));
+        cairo_line_to(cr, cx + reach * std::cos(a1), cy + reach * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    // The box with three compartments, each holding a round "food".
+    const double bw = c.w * 0.62, bh = bw * 0.62, bx = cx - bw / 2, by = cy - bh / 2, m = bw / 60;
+    auto outline = [&](const Rgba& fill, double width) {
+        c.set(fill);
+        cairo_fill_preserve(cr);
+        c.set(shade(fill, 0.65));
+        cairo_set_line_width(cr, width);
+        cairo_stroke(cr);
+    };
+    roundedRect(cr, bx, by, bw, bh, bh * 0.12);
+    outline(box, m * 2);
+    const Rgba inner = shade(box, 1.6);
+    const double in = m * 3, cellW = (bw - 2 * in) / 3;
+    const Rgba foods[3] = {{1, 1, 1, 1}, {0.99, 0.8, 0.3, 1}, {0.42, 0.69, 0.3, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const double x = bx + in + i * cellW;
+        roundedRect(cr, x + m, by + in, cellW - 2 * m, bh - 2 * in, cellW * 0.12);
+        c.set(inner);
+        cairo_fill(cr);
+        ellipse(cr, x + cellW / 2, by + bh / 2, cellW * 0.32, cellW * 0.32);
+        outline(foods[i], m);
+    }
+    drawLabel(c, c.text("label"), cx, by + bh + c.h * 0.1, c.w * 0.86, c.h * 0.08,
+              c.color("label_color", {1, 1, 1, 1}));
+}
+
 const std::map<std::string, ShapeFn>& shapes() {
     static const std::map<std::string, ShapeFn> table = {
         {"fill", shapeFill},     {"transparent", shapeTransparent}, {"background", shapeBackground},
         {"rect", shapeRect},     {"box", shapeBox},                 {"round", shapeRound},
         {"bottle", shapeBottle}, {"button", shapeButton},           {"star", shapeStar},
         {"cloud", shapeCloud},   {"ring", shapeRing},               {"banner", shapeBanner},
-        {"label", shapeLabel},   {"arrow", shapeArrow},                 {"cook_sheet", shapeCookSheet},
+        {"label", shapeLabel},   {"arrow", shapeArrow},             {"cook_sheet", shapeCookSheet},
+        {"splash", shapeSplash}, {"hill", shapeHill},               {"sun", shapeSun},
     };
     return table;
 }
