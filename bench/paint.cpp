@@ -5,8 +5,9 @@
 // - BM_StrokeTick: one full tick of a finger stroke as the rooms make it (moves of about 10 pixels,
 //   each a circle and its band stamps): 100 stamps and the texture upload. Reports the bytes that
 //   tick writes (stamp rows plus uploaded rows), the time memcpy takes to copy the same pieces
-//   (memcpy_us) and the same bytes as one block (flat_memcpy_us), and the tick's ratio to the first.
-//   Variants: no mask, a mask, and COVER at radius 25 with 50 stamps a tick.
+//   (memcpy_us) and the same bytes as one block (flat_memcpy_us), the tick's ratio to the first
+//   (x_memcpy), and the tick split into its rasterising pass (pass_us) and its upload (upload_us).
+//   Variants: no mask, a mask (a round dish), and COVER at radius 25 with 50 stamps a tick.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -238,6 +239,7 @@ void BM_StrokeTick(benchmark::State& state) {
     }
     const double perTickNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
                              static_cast<double>(state.iterations());
+    // The same ticks again, timing the pass and the upload apart.
     {
         double passNs = 0, upNs = 0;
         for (int rep = 0; rep < 200; ++rep) {
