@@ -242,6 +242,10 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
         return RefPtr<Image>(Image::createWithData(w, h, px.data()));
     };
     int changedPasses = 0;
+    RefPtr<TestSurface> strokeMaker(TestSurface::create());
+    RefPtr<Sprite> strokeLayer(Sprite::create());
+    strokeMaker->setTarget(strokeLayer.get());
+    strokeMaker->setIsAuto(true);
     for (int trial = 0; trial < 1500; ++trial) {
         const DRAWTYPE type = static_cast<DRAWTYPE>(trial % 3);
         const int w = uniform(1, 90), h = uniform(1, 90);
@@ -286,6 +290,21 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
                     s = {cx - r, cx + r, cy - r, cy + r, cx, cy, true};
             }
             stamps.push_back(s);
+        }
+        // Or a finger stroke: circles and the overlapping band stamps joining them, as moves queue them.
+        const bool stroke = !huge && radius > 0 && trial % 8 == 7;
+        if (stroke) {
+            strokeMaker->setDrawType(type);
+            strokeMaker->setRadius(std::min(radius, 30));
+            strokeMaker->pendingList.clear();
+            Vec2 at(static_cast<float>(uniform(-20, w + 20)), static_cast<float>(uniform(-20, h + 20)));
+            strokeMaker->onBeganTouch(at);
+            while (strokeMaker->pendingList.size() < 60) {
+                at = at + Vec2(static_cast<float>(uniform(-120, 120)) / 10.f, static_cast<float>(uniform(-120, 120)) / 10.f);
+                strokeMaker->onMovedTouch(at, true);
+            }
+            stamps = strokeMaker->pendingList;
+            radius = strokeMaker->getRadius();
         }
 
         const std::vector<uint8_t> before = canvas->pixels();
