@@ -253,7 +253,9 @@ TEST_F(DragTest, DragIconPictureAndTurnByName) {
         {"jiangpingzi3_hanbao_zhizuo", "_jiangpingzi3_hanbao_zhizuo.png", 0.2f},
         {"naiyoudai1_dangao_zhizuo", "_naiyoudai1_dangao_zhizuo.png", 0.5f},
         {"guojiangping2_dangao_zhizuo", "_guojiangping2_dangao_zhizuo.png", 0.5f},
+        {"jiangpingzi1_pizza_zhizuo", "_jiangpingzi1_hanbao_zhizuo.png", 0.2f},
         {"jiangpingzi2_pizza_zhizuo", "_jiangpingzi2_hanbao_zhizuo.png", 0.2f},
+        {"jiangpingzi3_pizza_zhizuo", "_jiangpingzi3_hanbao_zhizuo.png", 0.2f},
         {"shucaiding3_pizza_zhizuo", "_shucaiding3_pizza_zhizuo.png", 0},
         {"shaozi1_shousi_zhizuo", "shaozi1_shousi_zhizuo.png", 0},
         {"mianbaopian1_2_sanmingzhi_zhizuo", "mianbaopian2_3_sanmingzhi_zhizuo.png", 0},
@@ -391,18 +393,44 @@ TEST_F(DragTest, PaintingToolStartsStrokeOnItsLayer) {
         }
         return static_cast<eng::Sprite*>(node);
     };
+    // The file name a cache holds a picture under.
+    auto cachedName = [](const std::vector<DrawImageIcon>& cache, const eng::Image* image) {
+        for (const DrawImageIcon& icon : cache)
+            if (icon.image.get() == image) return icon.name;
+        return std::string("(not cached)");
+    };
     struct Case {
         const char* tool;
         std::vector<std::string> layer;
+        const char* canvas;
+        const char* paint;
         int radius;
     };
     const std::vector<Case> cases = {
-        {"jiangpingzi2_hanbao_zhizuo", {"hanbao", "2", "hanbao", "jiang"}, 25},
-        {"naiyoudai3_dangao_zhizuo", {"dangao", "2", "dangao", "tumo"}, 35},
-        {"guojiangping1_dangao_zhizuo", {"dangao", "2", "dangao", "guojiang"}, 25},
-        {"jiangpingzi1_pizza_zhizuo", {"pizza", "1", "pizza", "shalajiang"}, 25},
-        {"shaozi1_shousi_zhizuo", {"shousi", "1", "mi_shousi_zhizuo"}, 25},
+        {"jiangpingzi2_hanbao_zhizuo", {"hanbao", "2", "hanbao", "jiang"}, "jiangtouming.png",
+         "jiang2_hanbao_zhizuo.png", 25},
+        {"naiyoudai3_dangao_zhizuo", {"dangao", "2", "dangao", "tumo"}, "naiyoutouming.png",
+         "tumo3_dangao_zhizuo.png", 35},
+        {"guojiangping1_dangao_zhizuo", {"dangao", "2", "dangao", "guojiang"}, "guojiangtouming.png",
+         "guojiang3_dangao_zhizuo.png", 25},
+        {"shua_jiangliao2_pizza", {"pizza", "1", "pizza", "jiangliao"}, "PizzaJiangLiangTouoMing.png",
+         "jiangliao2_pizza_zhizuo.png", 25},
+        {"jiangpingzi1_pizza_zhizuo", {"pizza", "1", "pizza", "shalajiang"}, "shalajiangtouming.png",
+         "shalajiang1_pizza_zhizuo.png", 25},
+        {"shaozi1_shousi_zhizuo", {"shousi", "1", "mi_shousi_zhizuo"}, "mi_shousi_zhizuoTouMing.png",
+         "mi_shousi_zhizuo.png", 25},
+        {"naiyoudai1_tiantianquan_zhizuo", {"tiantianquan", "2", "tiantianquan", "tumo"}, "naiyoutumotouoming.png",
+         "tumo1_tiantianquan_zhizuo.png", 25},
+        {"guojiangping3_tiantianquan_zhizuo", {"tiantianquan", "2", "tiantianquan", "guojiang"},
+         "tiantianquanguojiangtouming.png", "guojiang3_tiantianquan_zhizuo.png", 25},
     };
+    // A tool whose layer the layout lacks: one line, no stroke.
+    game.log().clear();
+    pickUp(namedSprite("naiyoudai1_tiantianquan_zhizuo"));
+    EXPECT_EQ(game.log().count("no painting layer at tiantianquan"), 1u);
+    EXPECT_EQ(DrawImageManager::getInstance()->getTarget(), nullptr);
+    room->onEndCallBackManural();
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         eng::Sprite* layer = addStage(c.layer);
@@ -411,6 +439,9 @@ TEST_F(DragTest, PaintingToolStartsStrokeOnItsLayer) {
         pickUp(tool, {400, 500});
         DrawImageManager* surface = DrawImageManager::getInstance();
         EXPECT_EQ(surface->getTarget(), layer);
+        EXPECT_EQ(cachedName(surface->getInitImageCache(), surface->getInitImage()), c.canvas);
+        EXPECT_EQ(cachedName(surface->getDrawImageCache(), surface->getDrawImage()), c.paint);
+        EXPECT_EQ(surface->getRangeImage(), nullptr);
         EXPECT_EQ(surface->getRadius(), c.radius);
         EXPECT_EQ(surface->getDrawType(), COPY);
         EXPECT_TRUE(surface->getIsAuto());
@@ -421,12 +452,7 @@ TEST_F(DragTest, PaintingToolStartsStrokeOnItsLayer) {
         game.wait(0.2f);
     }
 
-    // A tool whose layer the layout lacks: one line, no stroke. A belt item: no stroke.
-    game.log().clear();
-    pickUp(namedSprite("naiyoudai1_tiantianquan_zhizuo"));
-    EXPECT_EQ(game.log().count("no painting layer at tiantianquan"), 1u);
-    EXPECT_EQ(DrawImageManager::getInstance()->getTarget(), nullptr);
-    room->onEndCallBackManural();
+    // A belt item: no stroke.
     pickUp(namedSprite("jianguo1_dangao_zhizuo"));
     EXPECT_EQ(DrawImageManager::getInstance()->getTarget(), nullptr);
 }
