@@ -282,9 +282,11 @@ void GameDropMediator::addDropIconSprite(eng::Sprite* listSprite, const eng::Vec
 
 eng::Sprite* GameDropMediator::cloneSprite(eng::Sprite* sprite) {
     // The flattening copy without parts gives the picture, turn, flips and anchor; this one also
-    // keeps the horizontal scale and copies the children one level deep as they stand.
+    // keeps the horizontal scale, leaves the copy unnamed (a name lookup beside the source must
+    // still find the source) and copies the children one level deep as they stand.
     eng::Sprite* copy = GameOther::cloneSprite(sprite, 0);
     if (!copy) return nullptr;
+    copy->setName("");
     copy->setScaleX(sprite->getScaleX());
     for (eng::Node* node : sprite->getChildren()) {
         auto* child = dynamic_cast<eng::Sprite*>(node);

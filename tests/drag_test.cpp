@@ -493,6 +493,7 @@ TEST_F(DragTest, MemberCopyIsOneLevelWithTheSpritesOwnValues) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getParent(), nullptr);
     EXPECT_EQ(copy->getTexture(), source->getTexture());
+    EXPECT_EQ(copy->getName(), "") << "the copy is not named after its source";
     EXPECT_FLOAT_EQ(copy->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(copy->getScaleY(), -0.75f);
     EXPECT_FLOAT_EQ(copy->getRotation(), 20.f);
