@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/GameData.h"
 #include "app/GameMain.h"
@@ -11,6 +12,7 @@
 #include "app/MenuLayer.h"
 #include "framework/GameDropMediator.h"
 #include "framework/GameOther.h"
+#include "framework/GameReaderManager.h"
 #include "paint/DrawImageManager.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Director.h"
@@ -120,12 +122,23 @@ protected:
 };
 
 TEST_F(DragTest, RoomDragsAnItemOntoTheDishAndFliesAnotherHome) {
-    eng::Sprite* nut = addItem("jianguo1_dangao_zhizuo", {100, 100});
-    eng::Sprite* bacon = addItem("pengen1_pizza_zhizuo", {200, 100});
-    eng::Sprite* dish = namedSprite("dish", 200, 200);
-    dish->setPosition(500, 600);
-    room->addChild(dish);
-    room->dish = dish;
+    // The room's items come from a tiny layout, found by name as the rooms find theirs.
+    const std::string layout = test::makeTempDir("drag-layout") + "/tiny.json";
+    {
+        std::ofstream out(layout);
+        out << R"({"version": 1, "root": {"size": [768, 1024], "children": [
+            {"name": "jianguo1_dangao_zhizuo", "file": "jianguo1_dangao_zhizuo.png", "position": [100, 100]},
+            {"name": "pengen1_pizza_zhizuo", "file": "dotBlue.png", "position": [200, 100]},
+            {"name": "dish", "type": "node", "size": [200, 200],
+             "anchor": [0.5, 0.5], "position": [500, 600]}]}})";
+    }
+    eng::Node* root = GameReaderManager::loadLayout(layout);
+    room->addChild(root);
+    eng::Sprite* nut = GameReaderManager::getSpriteFromParent(root, "jianguo1_dangao_zhizuo");
+    eng::Sprite* bacon = GameReaderManager::getSpriteFromParent(root, "pengen1_pizza_zhizuo");
+    room->dish = GameReaderManager::getNodeFromParent(root, "dish");
+    ASSERT_TRUE(nut && bacon && room->dish);
+    room->belt = {nut, bacon};
 
     game.down({100, 100});
     ASSERT_NE(room->getDropIcon(), nullptr);
