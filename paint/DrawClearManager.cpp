@@ -40,7 +40,7 @@ void DrawClearManager::drawClearData() {
                 else
                     clearRun(c + off, p + off, 4 * pixels);
                 changed = true;
-                markRow(y);
+                markSpan(y, x0, x1);
             });
         }
     }

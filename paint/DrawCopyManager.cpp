@@ -47,7 +47,7 @@ void DrawCopyManager::copyRow(eng::Image* canvas, const eng::Image* paint, const
     if (!mask) {
         std::memmove(c + off, p + off, 4 * static_cast<std::size_t>(xEnd - x0 + 1));
         changed = true;
-        markRow(y);
+        markSpan(y, x0, static_cast<int>(xEnd));
         return;
     }
     bool any = false;
@@ -78,7 +78,7 @@ void DrawCopyManager::copyRow(eng::Image* canvas, const eng::Image* paint, const
     }
     if (any) {
         changed = true;
-        markRow(y);
+        markSpan(y, x0, static_cast<int>(xEnd));
     }
 }
 

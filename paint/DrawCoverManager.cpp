@@ -85,7 +85,7 @@ void DrawCoverManager::drawCoverData() {
                 else
                     for (std::size_t i = 0; i < 4 * pixels; ++i) cp[i] = coverBlend(cp[i], pp[i], w[i]);
                 changed = true;
-                markRow(y);
+                markSpan(y, x0, static_cast<int>(xEnd));
             });
         }
     }

@@ -64,7 +64,7 @@ void DrawManager::initDrawImage(const std::string& name) {
             return t.canvas.get() == canvas && (t.texture->getPixelsWide() != canvas->getWidth() ||
                                                  t.texture->getPixelsHigh() != canvas->getHeight());
         });
-        markStale(canvas, 0, canvas->getHeight());
+        markStale(canvas, {0, canvas->getWidth(), 0, canvas->getHeight()});
     }
 }
 
@@ -122,31 +122,61 @@ void DrawManager::beginPass() {
     changed = false;
     const eng::Image* canvas = getInitImage();
     passHeight_ = canvas ? canvas->getHeight() : 0;
-    dirtyFirst_ = passHeight_;
-    dirtyLast_ = 0;
+    dirty_ = PixelRect{};
 }
 
 void DrawManager::endPass() {
-    if (dirtyFirst_ >= dirtyLast_) {
-        dirtyFirst_ = dirtyLast_ = 0;
-        return;
-    }
-    markStale(getInitImage(), dirtyFirst_, dirtyLast_);
+    if (!dirty_.empty()) markStale(getInitImage(), dirty_);
+}
+
+void DrawManager::PixelRect::add(const PixelRect& o) {
+    x0 = std::min(x0, o.x0);
+    x1 = std::max(x1, o.x1);
+    row0 = std::min(row0, o.row0);
+    row1 = std::max(row1, o.row1);
 }
 
 // --- upload --------------------------------------------------------------------------------
 
-void DrawManager::markStale(const eng::Image* canvas, int first, int last) {
-    if (first >= last) return;
+namespace {
+
+// The texture's premultiplied a8r8g8b8 pixels of a run of straight RGBA ones: each colour byte
+// becomes round(c * a / 255), as the texture makes them. Alpha 255 and 0 need no case of their
+// own (the rounding gives c and 0), which keeps the loop free of branches.
+void premultiplyRun(uint32_t* __restrict out, const uint8_t* __restrict rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = rgba + 4 * i;
+        const uint32_t a = p[3];
+        uint32_t r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
+        r = (r + (r >> 8)) >> 8;
+        g = (g + (g >> 8)) >> 8;
+        b = (b + (b >> 8)) >> 8;
+        out[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+}  // namespace
+
+void DrawManager::refreshTexture(eng::Texture& texture, const eng::Image& canvas, const PixelRect& rect) {
+    const int width = texture.getPixelsWide();
+    const int x0 = std::max(rect.x0, 0), x1 = std::min(rect.x1, width);
+    const int row0 = std::max(rect.row0, 0), row1 = std::min(rect.row1, texture.getPixelsHigh());
+    if (x0 >= x1 || row0 >= row1) return;
+    for (int row = row0; row < row1; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + x0;
+        premultiplyRun(texture.data() + first, canvas.getData() + 4 * first, static_cast<std::size_t>(x1 - x0));
+    }
+    texture.markChanged();
+}
+
+void DrawManager::markStale(const eng::Image* canvas, const PixelRect& rect) {
+    if (rect.empty()) return;
     for (CanvasTexture& t : textures_) {
         if (t.canvas.get() != canvas) continue;
-        if (t.staleFirst >= t.staleLast) {
-            t.staleFirst = first;
-            t.staleLast = last;
-        } else {
-            t.staleFirst = std::min(t.staleFirst, first);
-            t.staleLast = std::max(t.staleLast, last);
-        }
+        if (t.stale.empty())
+            t.stale = rect;
+        else
+            t.stale.add(rect);
     }
 }
 
@@ -159,15 +189,17 @@ void DrawManager::addSpriteTexture() {
 
     eng::Texture* shown = target->getTexture();
     for (CanvasTexture& t : textures_) {
-        if (t.canvas.get() != canvas || t.texture.get() != shown) continue;
-        // The sprite still shows a texture of this canvas: bring its stale rows up to date.
-        if (t.staleFirst < t.staleLast) t.texture->updateRows(canvas->getData(), t.staleFirst, t.staleLast);
-        t.staleFirst = t.staleLast = 0;
+        if (t.canvas.get() != canvas || t.texture.get() != shown || t.texture->getPixelsWide() != canvas->getWidth() ||
+            t.texture->getPixelsHigh() != canvas->getHeight())
+            continue;
+        // The sprite still shows a texture of this canvas: bring its stale part up to date.
+        if (!t.stale.empty()) refreshTexture(*t.texture, *canvas, t.stale);
+        t.stale = PixelRect{};
         return;
     }
     // The sprite shows something else (a file picture, another canvas): give it the whole canvas.
     eng::Texture* texture = eng::Texture::create(*canvas);
     if (!texture) return;
     target->setTexture(texture);
-    textures_.push_back({eng::RefPtr<eng::Image>(canvas), eng::RefPtr<eng::Texture>(texture), 0, 0});
+    textures_.push_back({eng::RefPtr<eng::Image>(canvas), eng::RefPtr<eng::Texture>(texture), PixelRect{}});
 }

@@ -69,9 +69,18 @@ public:
     eng::Sprite* getTarget() const;
     void setTarget(eng::Sprite* sprite);
 
-    // Picture row range [first, last), counted from the top, that the last pass wrote to.
-    int getDirtyFirstRow() const { return dirtyFirst_; }
-    int getDirtyLastRow() const { return dirtyLast_; }
+    // The part of the canvas a pass wrote to, in picture pixels: columns [x0, x1) and rows
+    // [row0, row1) counted from the top.
+    struct PixelRect {
+        int x0 = 0, x1 = 0, row0 = 0, row1 = 0;
+        bool empty() const { return x0 >= x1 || row0 >= row1; }
+        // Grows to hold the other rectangle too.
+        void add(const PixelRect& o);
+    };
+    // What the last pass wrote to.
+    const PixelRect& getDirtyRect() const { return dirty_; }
+    int getDirtyFirstRow() const { return dirty_.row0; }
+    int getDirtyLastRow() const { return dirty_.row1; }
 
 protected:
     ~DrawManager() override;
@@ -111,14 +120,18 @@ protected:
         });
     }
 
-    // Pass bookkeeping: clears changed and the dirty rows; records surface row y as written.
+    // Pass bookkeeping: clears changed and the dirty rectangle; records columns x0..x1 of surface
+    // row y as written.
     void beginPass();
-    void markRow(int y) {
+    void markSpan(int y, int x0, int x1) {
         const int row = passHeight_ - y;
-        if (row < dirtyFirst_) dirtyFirst_ = row;
-        if (row + 1 > dirtyLast_) dirtyLast_ = row + 1;
+        if (dirty_.empty()) {
+            dirty_ = {x0, x1 + 1, row, row + 1};
+            return;
+        }
+        dirty_.add({x0, x1 + 1, row, row + 1});
     }
-    // Ends a pass on the current canvas: textures made from it learn which rows are stale.
+    // Ends a pass on the current canvas: textures made from it learn what is stale.
     void endPass();
 
     // The columns [lo, hi] of surface row y whose mask pixel lies inside the mask's buffer; outside
@@ -156,17 +169,19 @@ private:
     int64_t halfWidthsRadius_ = -1;
 
     int passHeight_ = 0;
-    int dirtyFirst_ = 0, dirtyLast_ = 0;
+    PixelRect dirty_;
 
-    // A texture this surface made from a canvas, with the picture rows painted since it was last
-    // brought up to date. Sprites still showing it get only those rows re-uploaded.
+    // A texture this surface made from a canvas, with the part painted since it was last brought
+    // up to date. Sprites still showing it get only that part converted again.
     struct CanvasTexture {
         eng::RefPtr<eng::Image> canvas;
         eng::RefPtr<eng::Texture> texture;
-        int staleFirst = 0, staleLast = 0;
+        PixelRect stale;
     };
     std::vector<CanvasTexture> textures_;
-    void markStale(const eng::Image* canvas, int first, int last);
+    void markStale(const eng::Image* canvas, const PixelRect& rect);
+    // Converts that part of the canvas into the texture's pixels (both of the canvas's size).
+    static void refreshTexture(eng::Texture& texture, const eng::Image& canvas, const PixelRect& rect);
 };
 
 template <class Fn>

@@ -317,13 +317,15 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
         ASSERT_EQ(canvas->pixels(), expected->pixels()) << "trial " << trial << " mode " << type;
         ASSERT_EQ(surface->isChanged(), ref.changed) << "trial " << trial;
         changedPasses += ref.changed;
-        // Rows outside the reported dirty range are untouched.
-        for (int row = 0; row < h; ++row) {
-            if (row >= surface->getDirtyFirstRow() && row < surface->getDirtyLastRow()) continue;
-            ASSERT_TRUE(std::equal(before.begin() + 4 * row * w, before.begin() + 4 * (row + 1) * w,
-                                   canvas->pixels().begin() + 4 * row * w))
-                << "trial " << trial << " row " << row;
-        }
+        // Pixels outside the reported dirty rectangle are untouched.
+        const auto& dirty = surface->getDirtyRect();
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; ++x) {
+                if (row >= dirty.row0 && row < dirty.row1 && x >= dirty.x0 && x < dirty.x1) continue;
+                const std::size_t i = 4 * (static_cast<std::size_t>(row) * w + x);
+                ASSERT_TRUE(std::equal(before.begin() + i, before.begin() + i + 4, canvas->pixels().begin() + i))
+                    << "trial " << trial << " row " << row << " x " << x;
+            }
 
         // The surface's own one-pixel routines, driven by the pixel loop, agree too.
         if (huge || trial % 4 != 0) continue;
@@ -379,6 +381,30 @@ TEST_F(PaintSurfaceTest, UploadOnlyAfterAChangeAndAlwaysTheWholeCanvas) {
     run(COPY, {circleAt(5, 40, 10)});
     surface->addSpriteTexture();
     EXPECT_FALSE(shows(canvasTexture, canvas));
+}
+
+// Uploads convert only what a pass painted; the texture must still equal one made afresh from the
+// canvas, whatever the alpha of the pixels.
+TEST_F(PaintSurfaceTest, RefreshedTextureEqualsAFreshOneAfterEveryPass) {
+    std::mt19937 rng(77);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto randomImage = [&](int w, int h) {
+        std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+        for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(uniform(0, 255));
+        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = static_cast<uint8_t>(uniform(0, 3) == 0 ? 0 : uniform(0, 3) == 0 ? 255 : px[i]);
+        return RefPtr<Image>(Image::createWithData(w, h, px.data()));
+    };
+    RefPtr<Image> canvas = randomImage(70, 50);
+    RefPtr<Image> paint = randomImage(70, 50);
+    RefPtr<Sprite> layer(Sprite::create());
+    use(canvas.get(), paint.get(), nullptr, 9);
+    surface->setTarget(layer.get());
+    for (int pass = 0; pass < 60; ++pass) {
+        const int x = uniform(-10, 80), y = uniform(-10, 60);
+        run(static_cast<DRAWTYPE>(pass % 3), {circleAt(x, y, 9), {x, x + uniform(0, 30), y - 3, y + 3, x, y, false}});
+        surface->addSpriteTexture();
+        ASSERT_TRUE(shows(layer->getTexture(), canvas.get())) << "pass " << pass;
+    }
 }
 
 TEST_F(PaintSurfaceTest, LayersSharingACanvasEachShowItAfterTheirOwnUpload) {
