@@ -4,7 +4,8 @@
 //   reports the literal loop's time on the same stamps and how many times faster it is.
 // - BM_StrokeTick: one full tick of a finger stroke as the rooms make it (moves of about 10 pixels,
 //   each a circle and its band stamps): 100 stamps and the texture upload. Reports the bytes that
-//   tick writes (stamp rows plus uploaded rows), the time memcpy takes to copy the same pieces
+//   tick writes (the stamps' rows, as queued, plus the rows of the painted rectangle the upload
+//   converts), the time memcpy takes to copy the same pieces
 //   (memcpy_us) and the same bytes as one block (flat_memcpy_us), the tick's ratio to the first
 //   (x_memcpy), and the tick split into its rasterising pass (pass_us) and its upload (upload_us).
 //   Variants: no mask, a mask (a round dish), and COVER at radius 25 with 50 stamps a tick.
@@ -194,7 +195,7 @@ void BM_StrokeTick(benchmark::State& state) {
     std::vector<std::vector<Piece>> tickPieces(ticks);
     double bytesPerTick = 0;
     for (std::size_t t = 0; t < ticks; ++t) {
-        int first = kHeight, last = 0;
+        int first = kHeight, last = 0, left = kWidth, right = 0;
         for (std::size_t k = t * perTick; k < (t + 1) * perTick; ++k)
             surface->forEachSpan(stroke[k], kWidth, kHeight, [&](int y, int x0, int x1) {
                 const int row = kHeight - y;
@@ -202,10 +203,13 @@ void BM_StrokeTick(benchmark::State& state) {
                                          4 * static_cast<std::size_t>(x1 - x0 + 1)});
                 first = std::min(first, row);
                 last = std::max(last, row + 1);
+                left = std::min(left, x0);
+                right = std::max(right, x1 + 1);
             });
-        if (first < last)
-            tickPieces[t].push_back({4 * static_cast<std::size_t>(first) * kWidth,
-                                     4 * static_cast<std::size_t>(last - first) * kWidth});
+        // The upload converts the rectangle the tick painted, row by row.
+        for (int row = first; row < last; ++row)
+            tickPieces[t].push_back({4 * (static_cast<std::size_t>(row) * kWidth + left),
+                                     4 * static_cast<std::size_t>(right - left)});
         for (const Piece& piece : tickPieces[t]) bytesPerTick += static_cast<double>(piece.bytes);
     }
     bytesPerTick /= static_cast<double>(ticks);
