@@ -129,12 +129,6 @@ void DrawManager::endPass() {
     if (!dirty_.empty()) markStale(getInitImage(), dirty_);
 }
 
-void DrawManager::PixelRect::add(const PixelRect& o) {
-    x0 = std::min(x0, o.x0);
-    x1 = std::max(x1, o.x1);
-    row0 = std::min(row0, o.row0);
-    row1 = std::max(row1, o.row1);
-}
 
 // --- upload --------------------------------------------------------------------------------
 

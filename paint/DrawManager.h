@@ -75,7 +75,12 @@ public:
         int x0 = 0, x1 = 0, row0 = 0, row1 = 0;
         bool empty() const { return x0 >= x1 || row0 >= row1; }
         // Grows to hold the other rectangle too.
-        void add(const PixelRect& o);
+        void add(const PixelRect& o) {
+            x0 = std::min(x0, o.x0);
+            x1 = std::max(x1, o.x1);
+            row0 = std::min(row0, o.row0);
+            row1 = std::max(row1, o.row1);
+        }
     };
     // What the last pass wrote to.
     const PixelRect& getDirtyRect() const { return dirty_; }
