@@ -104,18 +104,20 @@ DrawManager::MaskRow DrawManager::maskRow(const eng::Image* mask, int y) const {
 }
 
 int64_t DrawManager::circleHalfWidth(int64_t dy) {
+    const uint64_t r = static_cast<uint64_t>(_radius < 0 ? -static_cast<int64_t>(_radius) : _radius);
+    const uint64_t d = static_cast<uint64_t>(dy);
+    return integerSqrt(r * r - d * d - 1);
+}
+
+const int32_t* DrawManager::halfWidthTable() {
     const int64_t r = _radius < 0 ? -static_cast<int64_t>(_radius) : _radius;
-    if (r <= kHalfWidthTableRadius) {
-        if (halfWidthsRadius_ != r) {
-            halfWidths_.resize(static_cast<std::size_t>(r));
-            for (int64_t d = 0; d < r; ++d)
-                halfWidths_[d] = static_cast<int32_t>(integerSqrt(static_cast<uint64_t>(r * r - d * d - 1)));
-            halfWidthsRadius_ = r;
-        }
-        return halfWidths_[static_cast<std::size_t>(dy)];
+    if (r > kHalfWidthTableRadius) return nullptr;
+    if (halfWidthsRadius_ != r) {
+        halfWidths_.resize(static_cast<std::size_t>(r));
+        for (int64_t d = 0; d < r; ++d) halfWidths_[d] = static_cast<int32_t>(circleHalfWidth(d));
+        halfWidthsRadius_ = r;
     }
-    const uint64_t ur = static_cast<uint64_t>(r), ud = static_cast<uint64_t>(dy);
-    return integerSqrt(ur * ur - ud * ud - 1);
+    return halfWidths_.data();
 }
 
 void DrawManager::beginPass() {

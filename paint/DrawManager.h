@@ -161,6 +161,8 @@ private:
     eng::Image* findOrLoad(std::vector<DrawImageIcon>& cache, const std::string& name);
     // Largest h with h * h < radius * radius - dy * dy, for 0 <= dy < |radius|.
     int64_t circleHalfWidth(int64_t dy);
+    // Those half-widths by dy for the current radius, or null for a radius too large to tabulate.
+    const int32_t* halfWidthTable();
 
     eng::Image* _initImage = nullptr;
     eng::Image* _drawImage = nullptr;
@@ -205,8 +207,10 @@ void DrawManager::forEachSpan(const DrawRect& s, int width, int height, Fn&& fn)
     const int64_t cx = s.centerX, cy = s.centerY;
     if (cy - r + 1 > y0) y0 = cy - r + 1;
     if (cy + r - 1 < y1) y1 = cy + r - 1;
+    const int32_t* table = halfWidthTable();
     for (int64_t y = y0; y <= y1; ++y) {
-        const int64_t h = circleHalfWidth(y < cy ? cy - y : y - cy);
+        const int64_t dy = y < cy ? cy - y : y - cy;
+        const int64_t h = table ? table[dy] : circleHalfWidth(dy);
         const int64_t x0 = cx - h > xl ? cx - h : xl;
         const int64_t x1 = cx + h < xr ? cx + h : xr;
         if (x0 <= x1) fn(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
