@@ -56,7 +56,10 @@ public:
     // Whether the mask lets paint land on surface pixel (x, y).
     bool getIsRange(int x, int y) const;
 
-    // Gives the target sprite a texture showing the canvas, if the last pass changed it.
+    // Gives the target sprite a texture showing the canvas, if the last pass changed it. A sprite
+    // that shows a file picture or another canvas gets a new texture of the whole canvas; one that
+    // still shows this canvas's texture has it refreshed in place, converting only what was painted
+    // since (so another layer on the same canvas catches up at its own next upload).
     void addSpriteTexture();
 
     // --- state -------------------------------------------------------------------------
