@@ -11,6 +11,7 @@
 #include "platform/NodePath.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
+#include "platform/TextureCache.h"
 #include "platform/Touch.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/DanGao.h"
@@ -345,7 +346,11 @@ TEST_F(CakeTest, TappedCreamBagReplacesThePaintAndHoldsEveryTouchUntilBack) {
     ASSERT_NE(room()->getFlyingTool(), nullptr);
     EXPECT_EQ(pictureOf(room()->getFlyingTool()), "_naiyoudai1_dangao_zhizuo.png");
     game.wait(0.55f);  // at the first point of its path
-    EXPECT_EQ(paintedPixels("naiyoutouming.png"), 0) << "the canvas is wiped";
+    const eng::RefPtr<eng::Image> whole(eng::Image::createFromFile(eng::assetPath("tumo1_dangao_zhizuo.png")));
+    for (const auto& icon : DrawImageManager::getInstance()->getInitImageCache()) {
+        if (icon.name != "naiyoutouming.png") continue;
+        EXPECT_TRUE(icon.image->pixels() == whole->pixels()) << "the canvas holds bag 1's picture, bag 2's paint is gone";
+    }
     EXPECT_EQ(pictureOf(layer), "tumo1_dangao_zhizuo.png");
     EXPECT_LT(layer->getOpacity(), 30);
     for (float t = 0; t < 3.3f; t += 0.5f) {
@@ -360,6 +365,26 @@ TEST_F(CakeTest, TappedCreamBagReplacesThePaintAndHoldsEveryTouchUntilBack) {
     game.wait(0.2f);
     EXPECT_FLOAT_EQ(bag->getScale(), 1.f);
     EXPECT_TRUE(claims(rightArrow()));
+}
+
+// A stroke after a tap paints over the tapped cream; the cream the tap put there stays.
+TEST_F(CakeTest, PaintingAfterATapKeepsTheTappedCream) {
+    toDecorating();
+    eng::Node* layer = WorkshopKit::child(dish(), {"tumo"});
+    game.tap(at(item("tumo", "naiyoudai1_dangao_zhizuo")));
+    game.wait(4.5f);
+    const eng::Vec2 creamed = at(layer) + eng::Vec2(-14, 14);  // inside the middle puff of the picture
+    auto shownAt = [&](eng::Vec2 p) {
+        const std::vector<uint8_t> px = game.render();
+        const std::size_t i = 4 * (static_cast<std::size_t>(p.x) + 768 * static_cast<std::size_t>(1024 - p.y));
+        return eng::Color3B{px[i], px[i + 1], px[i + 2]};
+    };
+    ASSERT_EQ(shownAt(creamed), (eng::Color3B{0xff, 0xfa, 0xf0}));
+
+    const eng::Vec2 finger = at(layer) + eng::Vec2(120, 20);  // paints the right end only
+    paintWith("tumo", "naiyoudai2_dangao_zhizuo", finger, finger + eng::Vec2(1, 0));
+    EXPECT_EQ(canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(creamed)), 255);
+    EXPECT_EQ(shownAt(creamed), (eng::Color3B{0xff, 0xfa, 0xf0})) << "the tapped cream is still shown";
 }
 
 TEST_F(CakeTest, JamBottlesShowThePictureOfTheOtherEnd) {

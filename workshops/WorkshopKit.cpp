@@ -11,10 +11,12 @@
 #include "paint/DrawImageManager.h"
 #include "platform/Actions.h"
 #include "platform/Director.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
+#include "platform/TextureCache.h"
 
 namespace {
 
@@ -288,6 +290,15 @@ void WorkshopKit::resetLayer(eng::Sprite* layer, const std::string& canvas) {
 void WorkshopKit::fillLayer(eng::Sprite* layer, const std::string& canvas, const std::string& picture) {
     if (!layer) return;
     resetLayer(layer, canvas);
+    // The canvas holds the whole picture too: a later stroke then paints over it, rather than
+    // bringing back the bare canvas with only that stroke on it.
+    eng::Image* pixels = DrawImageManager::getInstance()->getInitImageIcon(canvas);
+    const eng::RefPtr<eng::Image> whole(eng::Image::createFromFile(eng::assetPath(picture)));
+    if (pixels && !whole->empty() && whole->getWidth() == pixels->getWidth() &&
+        whole->getHeight() == pixels->getHeight())
+        pixels->pixels() = whole->pixels();
+    else
+        eng::logError(kLogTag, "\"" + picture + "\" does not fit the canvas \"" + canvas + "\"");
     layer->setTexture(picture);
     layer->setVisible(true);
     layer->setOpacity(0);
