@@ -7,6 +7,7 @@
 #include "app/GameData.h"
 #include "app/MenuLayer.h"
 #include "paint/DrawImageManager.h"
+#include "platform/Director.h"
 #include "platform/Image.h"
 #include "platform/NodePath.h"
 #include "platform/RenderTarget.h"
@@ -426,6 +427,35 @@ TEST_F(CakeTest, LongPressStartsADragOnlyWhenTheFingerStays) {
         game.wait(0.5f);
         EXPECT_TRUE(tin->isVisible());
     }
+}
+
+// A touch the system takes away ends the pick or the drag without acting, and the room listens
+// again afterwards.
+TEST_F(CakeTest, ACancelledTouchLeavesNothingHeld) {
+    toDecorating();
+    auto cancel = [&](eng::Vec2 p) { eng::Director::getInstance()->getEventDispatcher().touchCancelled(0, p); };
+    eng::Node* bag = item("tumo", "naiyoudai1_dangao_zhizuo");
+    struct Case {
+        const char* what;
+        eng::Vec2 pull;  // 0: picked and held still
+    } cases[] = {{"pulled out", {0, 80}}, {"picked", {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.down(at(bag));
+        game.frames(1);
+        if (c.pull != eng::Vec2()) game.move(at(bag) + c.pull);
+        cancel(at(bag) + c.pull);
+        game.wait(0.5f);
+        EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+        EXPECT_EQ(room()->getDropTargetNode(), nullptr);
+        EXPECT_TRUE(bag->isVisible());
+        EXPECT_EQ(room()->getFlyingTool(), nullptr) << "a cancel is no tap";
+    }
+    turnRight(2);
+    eng::Node* nuts = item("jianguo", "jianguo1_dangao_zhizuo");
+    game.tap(at(nuts));
+    game.wait(0.6f);
+    EXPECT_EQ(topping("jianguo"), "_jianguo1_dangao_zhizuo.png") << "the room takes touches again";
 }
 
 // --- toppings ---------------------------------------------------------------------------------

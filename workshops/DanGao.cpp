@@ -320,7 +320,16 @@ void DanGao::onTouchMoved(eng::Touch* touch, eng::Event*) {
 
 void DanGao::onTouchEnded(eng::Touch* touch, eng::Event*) { touchEnd(touch); }
 
-void DanGao::onTouchCancelled(eng::Touch*, eng::Event*) {}
+// A touch the system takes away ends like a lift that does nothing: a carried item flies home and
+// the pick is let go, or the held targets would refuse every touch from then on.
+void DanGao::onTouchCancelled(eng::Touch* touch, eng::Event*) {
+    touchMoved = true;
+    if (getDropTargetNode()) onDropEnd(touch);
+    eng::Node* picked = getClickTargetNode();
+    if (!picked || flyingTool) return;
+    if (paintingTool(picked->getName())) DrawImageManager::getInstance()->onEndTouch();
+    setClickTargetNode(nullptr);
+}
 
 void DanGao::onKeyReleased(eng::KeyCode key, eng::Event*) {
     if (key == eng::KeyCode::BACK) ADManager::showAlert();
