@@ -53,6 +53,11 @@ void DrawCoverManager::drawCoverData() {
         const bool fast = radius != 0 && paint->getData() != canvas->getData();
         uint8_t* c = canvas->getData();
         const uint8_t* p = paint->getData();
+        const float* weightTable = weights_.data();
+        // Room for the weights of the longest row.
+        if (rowWeights_.size() < 4 * static_cast<std::size_t>(canvas->getWidth()))
+            rowWeights_.resize(4 * static_cast<std::size_t>(canvas->getWidth()));
+        float* const rowWeights = rowWeights_.data();
         for (const DrawRect& stamp : drawList) {
             forEachPaintRun(stamp, *canvas, *paint, [&](int y, int x0, int x1, std::size_t off) {
                 const int64_t xEnd = x1;
@@ -62,15 +67,14 @@ void DrawCoverManager::drawCoverData() {
                 // Weights per byte first (0 where the mask is closed: the byte then stays), then
                 // the blend over the row's bytes in one loop the compiler can vectorise.
                 const std::size_t pixels = static_cast<std::size_t>(xEnd - x0 + 1);
-                if (rowWeights_.size() < 4 * pixels) rowWeights_.resize(4 * pixels);
-                float* w = rowWeights_.data();
+                float* w = rowWeights;
                 bool any = false;
                 for (int64_t x = x0; x <= xEnd; ++x, w += 4) {
                     float weight = 0.f;
                     if (!(x >= m.lo && x <= m.hi && !m.allows(x))) {
                         const int64_t dx = x - stamp.centerX;
                         const uint64_t n = static_cast<uint64_t>(dx * dx) + dy2;
-                        weight = n < static_cast<uint64_t>(tableSize) ? weights_[n]
+                        weight = n < static_cast<uint64_t>(tableSize) ? weightTable[n]
                                                                       : coverWeight(radius, coverDistance(stamp, x, y));
                         any = true;
                     }
@@ -79,7 +83,7 @@ void DrawCoverManager::drawCoverData() {
                 if (!any) return;
                 uint8_t* cp = c + off;
                 const uint8_t* pp = p + off;
-                w = rowWeights_.data();
+                w = rowWeights;
                 if (fast)
                     blendRow(cp, pp, w, 4 * pixels);
                 else
