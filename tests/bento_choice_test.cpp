@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/ADManager.h"
 #include "app/GameData.h"
@@ -14,6 +15,7 @@
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/NodePath.h"
+#include "platform/SkeletonAnimation.h"
 #include "platform/Touch.h"
 #include "tests/support/GameHarness.h"
 
@@ -90,8 +92,10 @@ TEST_F(FoodChoiceTest, WithoutVideoNoBadgesAndEveryCoverOpensItsWorkshop) {
         tapAt(glass);
         game.wait(0.1f);
         EXPECT_EQ(game.currentRoom(), "6") << "the loading picture shows first";
-        EXPECT_GT(glass->getRotation(), 0.f) << "the glass tilts";
-        EXPECT_GT(glass->getPositionX(), before.x) << "and lifts";
+        // The move by (80, -50) and the turn to 45 degrees run together over 0.5 s.
+        EXPECT_NEAR(glass->getRotation(), 45.f * 0.2f, 1.f) << "the glass tilts";
+        EXPECT_NEAR(glass->getPositionX() - before.x, 80.f * 0.2f, 2.f) << "and lifts";
+        EXPECT_NEAR(glass->getPositionY() - before.y, -50.f * 0.2f, 2.f);
         EXPECT_EQ(count(game.hostCalls(), "hideAdmobJNI"), 1);
         settle();
         EXPECT_EQ(game.currentRoom(), std::to_string(workshop));
@@ -110,6 +114,41 @@ TEST_F(FoodChoiceTest, StartSlidesTheStripInAndHidesTheDishStages) {
     game.wait(1.55f);
     EXPECT_FLOAT_EQ(pageX(), 0.f);
     EXPECT_TRUE(game.log().contains("sss")) << "the character's reaction is drawn and logged";
+}
+
+// The cook walks in from the right edge after a second; every finished reaction draws the next,
+// and the logged number decides which one plays.
+TEST(FoodChoiceCharacterTest, WalksInAndEachLoggedDrawPlaysItsReaction) {
+    GameHarness game(test::kPhone);
+    game.room(kRoomFoodChoice);
+    ASSERT_NE(XuanZheFood::instance, nullptr);
+    eng::SkeletonAnimation* cook = XuanZheFood::instance->getCharacter();
+    ASSERT_NE(cook, nullptr);
+    const float s = GameOther::getWindowSmallScale();
+    EXPECT_FLOAT_EQ(cook->getScale(), GameOther::getWindowBigScale());
+    game.wait(0.95f);
+    EXPECT_FLOAT_EQ(cook->getPositionX(), 1000.f * s) << "waits a second off the right edge";
+    game.wait(0.6f);
+    EXPECT_FLOAT_EQ(cook->getPositionX(), 589.5f * s);
+    EXPECT_FLOAT_EQ(cook->getPositionY(), 200.f * s);
+
+    const char* const kByDraw[] = {"chijing", "chixuchijing", "xiao", "chixuxiao", "daiji",
+                                   "daiji",   "daiji",        "daiji", "daiji"};
+    std::size_t seen = 0;
+    int draws = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        const auto& lines = game.log().lines();
+        for (; seen < lines.size(); ++seen) {
+            int n = -1;
+            if (std::sscanf(lines[seen].text.c_str(), "sss%d", &n) != 1) continue;
+            ASSERT_GE(n, 0);
+            ASSERT_LE(n, 8);
+            EXPECT_EQ(cook->getCurrentAnimation(0), kByDraw[n]) << "draw " << n;
+            ++draws;
+        }
+        game.frames(1);
+    }
+    EXPECT_GE(draws, 15) << "the reactions follow each other for as long as the room lives";
 }
 
 TEST_F(FoodChoiceTest, CallbackBadgesAtOnceAndSkipsUnlockedCovers) {
@@ -290,7 +329,9 @@ TEST_F(BoxChoiceTest, OneDishShowsTheHintOverlayAndNothingElseReacts) {
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_FLOAT_EQ(pageX(), 0.f) << "the strip stays where the layout put it";
 
-    game.wait(2.5f);
+    game.wait(2.0f);  // 2.85 s after the start
+    EXPECT_FALSE(overlay("tishikuang1_xuanze")->isVisible()) << "the message waits 3 s";
+    game.wait(0.2f);
     EXPECT_TRUE(overlay("tishikuang1_xuanze")->isVisible());
     ASSERT_TRUE(overlay("tishikuang2_xuanze")->isVisible());
     game.sounds();
