@@ -403,6 +403,12 @@ TEST_F(PaintStrokeTest, CakeToolsPaintTheirPicturesOnTheSharedCanvas) {
     EXPECT_EQ(log.count("no painting layer at pizza"), 1u);
     beginStroke(*pizza, nullptr, {10, 10});
     EXPECT_EQ(s->getTarget(), nullptr);
+    // Attaching to no sprite at all: one line, and the touches that follow queue nothing.
+    s->addDrawImage(nullptr, "naiyoutouming.png", "tumo1_dangao_zhizuo.png", "", COPY, 35, true);
+    EXPECT_EQ(log.count("no layer sprite"), 1u);
+    s->onBeganTouch({30, 40});
+    s->onMovedTouch({60, 40}, true);
+    EXPECT_TRUE(s->getPendingList().empty());
 }
 
 // A finger stroke through the scheduled tick, seen on screen.
