@@ -1,6 +1,10 @@
 // The busiest frame the game draws: a full-window background scaled from the 768 x 1024 design and
 // 60 sprites (most scaled only, ten turned, ten fading, two tinted), at the design size and at a
 // 1080 x 1920 phone. Reports the frame time and its ratio to copying the framebuffer once.
+//
+// BM_Frame is a still frame (the renderer draws still scaled pictures from resampled copies);
+// BM_FrameMoving moves every sprite by a fraction of a pixel each frame, so that everything is
+// resampled every frame: the worst case, a room where everything is animated.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,6 +57,7 @@ Texture* makeItem(int size, uint8_t r, uint8_t g, uint8_t b) {
 
 struct BusyFrame {
     RefPtr<Scene> scene;
+    std::vector<Node*> sprites;  // owned by the scene
     int width, height;
 
     BusyFrame(int w, int h) : width(w), height(h) {
@@ -84,6 +89,7 @@ struct BusyFrame {
             if (i >= 48 && i < 58) s->setOpacity(static_cast<uint8_t>(80 + next() % 150));
             if (i >= 58) s->setColor({255, static_cast<uint8_t>(120 + i), 60});
             scene->addChild(s);
+            sprites.push_back(s);
         }
         AutoreleasePool::instance().drain();
     }
@@ -105,15 +111,24 @@ double memcpyNanoseconds(int w, int h) {
     return times[50];
 }
 
-void runFrames(benchmark::State& state, bool rgba) {
+enum class Kind { still, stillRgba, moving };
+
+void runFrames(benchmark::State& state, Kind kind) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     BusyFrame frame(w, h);
     Renderer renderer;
-    renderer.render(frame.scene.get(), w, h);  // warm: framebuffer, masks and tinted copies exist
+    // Warm: framebuffer, masks, tinted copies and (for a still frame) resampled copies exist.
+    renderer.render(frame.scene.get(), w, h);
+    renderer.render(frame.scene.get(), w, h);
     const double floorNs = memcpyNanoseconds(w, h);
+    float nudge = 0.25f;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (rgba)
+        if (kind == Kind::moving) {
+            for (Node* s : frame.sprites) s->setPosition(s->getPositionX() + nudge, s->getPositionY() + nudge);
+            nudge = -nudge;
+        }
+        if (kind == Kind::stillRgba)
             benchmark::DoNotOptimize(renderer.renderFrame(frame.scene.get(), w, h).data());
         else
             renderer.render(frame.scene.get(), w, h);
@@ -128,9 +143,11 @@ void runFrames(benchmark::State& state, bool rgba) {
 }
 
 // The window's frame: drawn into the premultiplied framebuffer the host uploads.
-void BM_Frame(benchmark::State& state) { runFrames(state, false); }
+void BM_Frame(benchmark::State& state) { runFrames(state, Kind::still); }
 // The same plus the straight RGBA copy that screenshots and the headless runner read.
-void BM_FrameRgba(benchmark::State& state) { runFrames(state, true); }
+void BM_FrameRgba(benchmark::State& state) { runFrames(state, Kind::stillRgba); }
+// Every sprite moves: nothing is drawn from a resampled copy.
+void BM_FrameMoving(benchmark::State& state) { runFrames(state, Kind::moving); }
 
 void BM_FramebufferCopy(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * 4;
@@ -149,6 +166,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Frame)->Apply(sizes);
 BENCHMARK(BM_FrameRgba)->Apply(sizes);
+BENCHMARK(BM_FrameMoving)->Apply(sizes);
 BENCHMARK(BM_FramebufferCopy)->Apply(sizes);
 
 }  // namespace

@@ -65,6 +65,8 @@ inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t w) {
     return rb | ag;
 }
 
+}  // namespace
+
 // A turned picture for compositeAffineBilinear: premultiplied a8r8g8b8 texels and the map from
 // surface pixels to texture pixels, u = ia x + ic y + itx, v = ib x + id y + ity.
 struct AffineSource {
@@ -72,6 +74,8 @@ struct AffineSource {
     int width, height, stride;  // stride in pixels
     double ia, ic, itx, ib, id, ity;
 };
+
+namespace {
 
 inline uint32_t texel(const AffineSource& s, int x, int y) {
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
@@ -93,8 +97,9 @@ inline void narrow(double a, double k, double lo, double hi, double& x0, double&
 // Bilinear OVER of a turned picture onto a8r8g8b8 pixels, sampled as pixman samples (at pixel
 // centres, texels outside the picture transparent), only over the part of each row that can see
 // the picture. pixman has no fast path for turned bilinear pictures; this is about twice as fast.
-void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int x0, int y0, int x1, int y1,
-                             uint8_t opacity) {
+// dst holds the surface pixels from (ox, oy) on, dstStride pixels a row.
+void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int ox, int oy, int x0, int y0,
+                             int x1, int y1, uint8_t opacity) {
     constexpr double kFix = 65536.0;
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
@@ -112,7 +117,7 @@ void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride
         const int32_t dV = static_cast<int32_t>(std::lround(s.ib * kFix));
         const uint32_t* const pixels = s.pixels;
         const int stride = s.stride, lastX = s.width - 1, lastY = s.height - 1;
-        uint32_t* const out = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
+        uint32_t* const out = dst + static_cast<std::ptrdiff_t>(y - oy) * dstStride;
         for (int x = xs; x < xe; ++x, U += dU, V += dV) {
             const int tx = U >> 16, ty = V >> 16;
             const uint32_t wx = static_cast<uint32_t>(U >> 8) & 0xffu, wy = static_cast<uint32_t>(V >> 8) & 0xffu;
@@ -134,10 +139,11 @@ void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride
             uint32_t px = lerpPixel(lerpPixel(p00, p01, wx), lerpPixel(p10, p11, wx), wy);
             if (opacity != 255) px = mulPixel(px, opacity);
             const uint32_t a = px >> 24;
+            uint32_t& d = out[x - ox];
             if (a == 255)
-                out[x] = px;
+                d = px;
             else if (px)
-                out[x] = px + mulPixel(out[x], 255 - a);
+                d = px + mulPixel(d, 255 - a);
         }
     }
 }
@@ -150,6 +156,7 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+    for (Resampled& entry : resampled_) dropResampled(entry);
     for (pixman_image_t* mask : masks_)
         if (mask) pixman_image_unref(mask);
     if (solid_) pixman_image_unref(solid_);
@@ -223,9 +230,88 @@ void Renderer::drawTree(Node* root, pixman_image_t* surface, int width, int heig
         clips_ = std::move(outerClips);
         return;
     }
+    // A new pass: resampled copies not used in the previous one go.
+    ++pass_;
+    for (Resampled& entry : resampled_)
+        if (entry.lastPass + 1 < pass_) dropResampled(entry);
+    std::erase_if(resampled_, [](const Resampled& e) { return !e.texture; });
     beginSurface(surface, width, height, rowsBottomUp);
     visit(root, AffineTransform::identity(), 255, Color3B::WHITE);
     endSurface();
+}
+
+void Renderer::setCacheResampled(bool on) {
+    cacheResampled_ = on;
+    if (!on) {
+        for (Resampled& entry : resampled_) dropResampled(entry);
+        resampled_.clear();
+    }
+}
+
+void Renderer::dropResampled(Resampled& entry) {
+    if (entry.image) pixman_image_unref(entry.image);
+    entry.image = nullptr;
+    resampledPixels_ -= entry.pixels.size();
+    entry.pixels = {};
+    entry.texture.reset();
+}
+
+Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, const AffineSource& source,
+                                         const AffineTransform& m, const pixman_transform_t& toTexture, bool turned) {
+    if (!cacheResampled_ || clips_.empty()) return nullptr;
+    // The picture's box on the whole surface, whatever the clip of the moment.
+    const IRect& all = clips_.front();
+    const IRect whole = clips_.back();
+    clips_.back() = all;
+    IRect box = deviceBounds(m, static_cast<float>(source.width), static_cast<float>(source.height));
+    clips_.back() = whole;
+    if (box.empty()) return nullptr;
+    const std::size_t area = static_cast<std::size_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+    // Small pictures are cheap to resample; the copies together stay within four surfaces.
+    const std::size_t budget = 4 * static_cast<std::size_t>(all.x1 - all.x0) * (all.y1 - all.y0);
+    if (area < 1024) return nullptr;
+
+    Resampled* entry = nullptr;
+    for (Resampled& e : resampled_)
+        if (e.texture.get() == texture && e.version == texture->getVersion() && e.a == m.a && e.b == m.b &&
+            e.c == m.c && e.d == m.d && e.tx == m.tx && e.ty == m.ty && e.target == surface_ &&
+            e.box.x0 == box.x0 && e.box.y0 == box.y0 &&
+            e.box.x1 == box.x1 && e.box.y1 == box.y1) {
+            entry = &e;
+            break;
+        }
+    if (!entry) {
+        // First sighting: remember it; a picture that moves never comes back with the same key.
+        resampled_.push_back(
+            {texture, texture->getVersion(), m.a, m.b, m.c, m.d, m.tx, m.ty, surface_, box, {}, nullptr, pass_});
+        return nullptr;
+    }
+    entry->lastPass = pass_;
+    if (entry->image) return entry;
+    if (resampledPixels_ + area > budget) return nullptr;
+
+    // Seen again unchanged: resample it once into its own box.
+    const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+    entry->pixels.assign(area, 0);
+    resampledPixels_ += area;
+    if (turned && ownTurnedPath_) {
+        compositeAffineBilinear(source, entry->pixels.data(), bw, box.x0, box.y0, box.x0, box.y0, box.x1, box.y1, 255);
+    } else {
+        pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh, entry->pixels.data(), bw * 4);
+        pixman_image_set_transform(src, &toTexture);
+        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, copy, box.x0, box.y0, 0, 0, 0, 0, bw, bh);
+        pixman_image_set_transform(src, nullptr);
+        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_unref(copy);
+    }
+    // Wholly opaque copies (a background) are drawn as a plain copy of pixels.
+    uint32_t all8 = 0xff000000u;
+    for (uint32_t px : entry->pixels) all8 &= px;
+    const bool opaque = (all8 & 0xff000000u) == 0xff000000u;
+    entry->image = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, bw, bh, entry->pixels.data(),
+                                            bw * 4);
+    return entry;
 }
 
 void Renderer::beginSurface(pixman_image_t* surface, int width, int height, bool rowsBottomUp) {
@@ -408,11 +494,18 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     auto unit = [](float v) { return near(v, 0) || near(v, 1) || near(v, -1); };
     const bool exact = integerShift && unit(m.a) && unit(m.b) && unit(m.c) && unit(m.d);
     const bool turned = !near(m.b, 0) || !near(m.c, 0);
+    const AffineSource source{pixman_image_get_data(src), tw, th, pixman_image_get_stride(src) / 4, ia, ic, itx, ib,
+                              id, ity};
+    if (!exact) {
+        if (Resampled* copy = resampled(texture, src, source, m, t, turned)) {
+            pixman_image_composite32(PIXMAN_OP_OVER, copy->image, mask, surface_, r.x0 - copy->box.x0,
+                                     r.y0 - copy->box.y0, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            return;
+        }
+    }
     if (turned && !exact && ownTurnedPath_ && pixman_image_get_format(surface_) == PIXMAN_a8r8g8b8) {
-        const AffineSource source{pixman_image_get_data(src), tw, th, pixman_image_get_stride(src) / 4,
-                                  ia, ic, itx, ib, id, ity};
-        compositeAffineBilinear(source, pixman_image_get_data(surface_), pixman_image_get_stride(surface_) / 4, r.x0,
-                                r.y0, r.x1, r.y1, opacity);
+        compositeAffineBilinear(source, pixman_image_get_data(surface_), pixman_image_get_stride(surface_) / 4, 0, 0,
+                                r.x0, r.y0, r.x1, r.y1, opacity);
         return;
     }
     pixman_image_set_transform(src, &t);

@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Ref.h"
+#include "platform/Texture.h"
 #include "platform/Types.h"
 
 typedef union pixman_image pixman_image_t;
+struct pixman_transform;
 
 namespace eng {
 
 class Node;
-class Texture;
+struct AffineSource;
 
 class Renderer {
 public:
@@ -60,6 +63,9 @@ public:
     // Turned pictures are resampled by the renderer's own bilinear loop (about twice as fast as
     // pixman's generic one, same sampling); false hands them to pixman, for comparisons.
     void setOwnTurnedPath(bool on) { ownTurnedPath_ = on; }
+    // Still, scaled pictures are resampled once and then copied (same pixels); false resamples
+    // them every frame, for comparisons and benchmarks.
+    void setCacheResampled(bool on);
 
     // Clips later drawing to a window-space rectangle, intersected with the current clip.
     void pushClip(const Rect& window);
@@ -91,6 +97,27 @@ private:
     int width_ = 0, height_ = 0;
     bool rowsBottomUp_ = false;
     std::vector<IRect> clips_;
+
+    // Resampled copies of pictures that are drawn with the same scale and place frame after
+    // frame (backgrounds, a room's still items): drawing such a picture again is a plain copy.
+    struct Resampled {
+        RefPtr<Texture> texture;  // held so that the key's address stays this texture's
+        unsigned version = 0;
+        float a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+        pixman_image_t* target = nullptr;  // the surface it was made for
+        IRect box;                          // where it lands on that surface
+        std::vector<uint32_t> pixels;       // premultiplied, box-sized; empty until seen twice
+        pixman_image_t* image = nullptr;
+        unsigned lastPass = 0;
+    };
+    // The copy for this draw (null: draw the picture as usual); makes it on the second sighting.
+    Resampled* resampled(Texture* texture, pixman_image_t* src, const AffineSource& source,
+                         const AffineTransform& m, const pixman_transform& toTexture, bool turned);
+    void dropResampled(Resampled& entry);
+    std::vector<Resampled> resampled_;
+    std::size_t resampledPixels_ = 0;
+    unsigned pass_ = 0;
+    bool cacheResampled_ = true;
 
     bool ownTurnedPath_ = true;
     std::array<pixman_image_t*, 256> masks_{};

@@ -217,6 +217,76 @@ TEST_F(RenderTest, TurnedPicturesMatchPixmanPixelForPixel) {
     EXPECT_FALSE(near(pixel(20, 31), {30, 120, 200, 255}, 10));
 }
 
+// Still, scaled pictures are resampled once and copied afterwards: every frame must stay what a
+// renderer that resamples each time draws, also after the picture changes or moves.
+TEST_F(RenderTest, StillScaledPicturesDrawTheSameFromTheirResampledCopies) {
+    const int w = 23, h = 17;
+    std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 11);
+            p[1] = static_cast<uint8_t>(255 - y * 15);
+            p[2] = static_cast<uint8_t>((x * y) & 0xff);
+            p[3] = static_cast<uint8_t>(x < 4 ? 0 : (y > 12 ? 90 : 255));
+        }
+    Texture* picture = Texture::createWithData(px.data(), w, h);
+    Texture* back = quadrantTexture(8, 8, kRed, kGreen, kBlue, kWhite);
+    Scene* scene = Scene::create();
+    Sprite* background = Sprite::createWithTexture(back);  // opaque, covering the window
+    background->setPosition(kW / 2.f, kH / 2.f);
+    background->setScale(kW / 8.f + 0.5f, kH / 8.f + 0.3f);
+    scene->addChild(background);
+    Sprite* faded = Sprite::createWithTexture(picture);
+    faded->setPosition(30.4f, 40.7f);
+    faded->setScale(2.3f, 1.7f);
+    faded->setOpacity(120);
+    faded->setFlippedX(true);
+    scene->addChild(faded);
+    ClipNode* clip = ClipNode::create();
+    clip->setContentSize({25, 30});
+    clip->setPosition(60, 10);
+    Sprite* clipped = Sprite::createWithTexture(picture);
+    clipped->setPosition(20.2f, 15.6f);
+    clipped->setScale(1.9f);
+    clipped->setRotation(25);  // turned pictures keep copies too
+    clipped->setColor({255, 200, 100});
+    clip->addChild(clipped);
+    scene->addChild(clip);
+
+    Renderer reference;
+    reference.setCacheResampled(false);
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<uint8_t> own = frame(scene);
+        const std::vector<uint8_t>& expected = reference.renderFrame(scene, kW, kH);
+        int worst = 0;
+        for (std::size_t i = 0; i < own.size(); ++i) worst = std::max(worst, std::abs(own[i] - expected[i]));
+        EXPECT_LE(worst, 1);
+    };
+    same("first frame");
+    same("second frame: the copies are made");
+    same("third frame: drawn from the copies");
+    // A picture that changes is resampled again.
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i + 1] = 10;
+    picture->updateRows(px.data(), 0, h);
+    same("after the picture changed");
+    same("again");
+    // A picture that moves or fades differently is drawn where and how it now is.
+    faded->setPosition(50.1f, 30.2f);
+    clip->setPosition(55, 12);
+    faded->setOpacity(250);
+    same("after moving");
+    same("moved, still");
+    faded->setPosition(50.3f, 30.2f);  // a fifth of a pixel: the same pixels covered, other weights
+    same("nudged");
+    clipped->setRotation(25.5f);
+    same("turned a little");
+    background->setVisible(false);
+    same("background gone");
+    same("background gone, still");
+}
+
 TEST_F(RenderTest, WholePixelPlacementCopiesPixelsExactly) {
     // Half-transparent pixels survive premultiplication and the way back within rounding.
     const std::vector<uint8_t> px =
