@@ -548,6 +548,42 @@ TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
     EXPECT_EQ(broken->getDishStage(), nullptr);
 }
 
+// A belt without the cake's strip: the room does not wait for a scroll that cannot run; the right
+// arrow still leads to Next.
+TEST_F(CakeTest, ABeltWithoutTheCakeStripStillLetsThePlayerFinish) {
+    start();
+    room()->getBeltStrip()->removeFromParent();
+    tinIntoOven();
+    bake();
+    cakeOntoStand();
+    game.wait(0.6f);
+    EXPECT_TRUE(room()->isBeltIntroDone());
+    EXPECT_FALSE(claims(rightArrow()));
+    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
+}
+
+// A dish stage whose work table and dish group are empty names what it misses in one line.
+TEST_F(CakeTest, AnEmptyDishStageIsReportedOnce) {
+    start();
+    game.log().clear();
+    eng::Node* ui = eng::Node::create();
+    eng::Node* stage = eng::Node::create();
+    stage->setName("dangao");
+    ui->addChild(stage);
+    for (const char* name : {"1", "2"}) {
+        eng::Node* part = eng::Node::create();
+        part->setName(name);
+        stage->addChild(part);
+    }
+    game.scene()->addChild(ui);
+    DanGao* broken = DanGao::create();
+    broken->setReaderUINode(ui);
+    game.scene()->addChild(broken);
+    EXPECT_EQ(game.log().count("dish stage misses"), 1u);
+    EXPECT_EQ(game.log().count("\"1/kaiguan_pizza_zhizuo\""), 1u);
+    EXPECT_EQ(game.log().count("\"2/dangao/tumo\""), 1u);
+}
+
 // The whole road on a phone-sized window: the cake's cover in the food choice, bake, cream by a
 // finger, jam by a tap, three toppings, every page, Next; the captured cake is saved and looked at.
 TEST(CakeRoadTest, WholeCakeFromTheFoodChoiceToTheBoxChoice) {

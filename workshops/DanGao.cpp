@@ -129,6 +129,18 @@ void DanGao::onRun() {
     addChild(promptPanel, 2);
     promptPanel->setVisible(false);
 
+    if (dishStage)
+        WorkshopKit::reportMissing(
+            dishStage,
+            {"1/panzi_zhizuo", "1/dangao2/dangao1_1_zhizuo", "1/dangao2/dangao1_2_zhizuo", "1/dangao_yingzi_zhizuo",
+             "1/dangao/dangao1_1_zhizuo", "1/dangao/dangao1_2_zhizuo", "1/kaoxiang1_1_pizza_zhizuo",
+             "1/kaoxiang1_2_pizza_zhizuo", "1/kaiguan_pizza_zhizuo", "1/close_pizza_zhizuo", "1/open_pizza_zhizuo",
+             "2/dangao/dangao1_2_zhizuo", "2/dangao/tumo", "2/dangao/guojiang", "2/dangao/jianguo",
+             "2/dangao/tangguo", "2/dangao/shuiguo"},
+            "the cake's dish stage");
+    WorkshopKit::reportMissing(toolBelt, {kDishName, "jiantou_zhizuo_Left", "jiantou_zhizuo_Right"},
+                               "the cake's tool belt");
+
     eng::Node* table = workTable();
     ovenSwitch = GameReaderManager::getNodeFromParent(table, kSwitch);
     ovenBody = GameReaderManager::getNodeFromParent(table, kOvenBody);

@@ -1,5 +1,6 @@
 #include "workshops/WorkshopKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameData.h"
@@ -57,6 +58,21 @@ eng::Node* WorkshopKit::showOnlyDish(eng::Node* parent, const std::string& dishN
     return shown;
 }
 
+void WorkshopKit::reportMissing(eng::Node* root, std::initializer_list<const char*> paths, const std::string& who) {
+    std::string missing;
+    for (const char* path : paths) {
+        eng::Node* node = root;
+        const std::string p = path;
+        for (std::size_t from = 0; node && from <= p.size();) {
+            const std::size_t to = std::min(p.find('/', from), p.size());
+            node = GameReaderManager::getNodeFromParent(node, p.substr(from, to - from));
+            from = to + 1;
+        }
+        if (!node) missing += (missing.empty() ? "\"" : ", \"") + p + "\"";
+    }
+    if (!missing.empty()) eng::logError(kLogTag, who + " misses " + missing);
+}
+
 bool WorkshopKit::isTap(const eng::Vec2& down, const eng::Vec2& up) {
     return std::fabs(down.x - up.x) < kTapSlop && std::fabs(down.y - up.y) < kTapSlop;
 }
@@ -79,7 +95,11 @@ void WorkshopKit::slideBelt(eng::Node* belt, bool hide, std::function<void()> wh
 }
 
 void WorkshopKit::scrollStripIn(eng::Node* strip, int pageCount, std::function<void()> whenDone) {
-    if (!strip) return;
+    if (!strip) {
+        // Nothing to scroll: the belt is ready at once rather than never.
+        whenDone();
+        return;
+    }
     const float y = strip->getPositionY();
     strip->setPositionX(kPageWidth - kPageWidth * static_cast<float>(pageCount));
     strip->runAction(eng::Sequence::create(eng::MoveTo::create(3.f, {0.f, y}), eng::CallFunc::create(std::move(whenDone))));

@@ -65,12 +65,15 @@ public:
     static eng::Node* showOnlyDish(eng::Node* parent, const std::string& dishName);
 
     static bool isTap(const eng::Vec2& down, const eng::Vec2& up);
+    // One log line naming every path ("1/dangao2/dangao1_1_zhizuo") that is missing below root.
+    static void reportMissing(eng::Node* root, std::initializer_list<const char*> paths, const std::string& who);
 
     // --- belt ---------------------------------------------------------------------------------
     // hide false: the belt rises from below its place in 0.5 s, then whenIn runs. hide true: it
     // sinks out of sight below the window in 0.5 s.
     static void slideBelt(eng::Node* belt, bool hide, std::function<void()> whenIn);
     // The opening scroll: the strip jumps to its last page and runs back to the first in 3 s.
+    // Without a strip whenDone runs at once.
     static void scrollStripIn(eng::Node* strip, int pageCount, std::function<void()> whenDone);
     // One page to the right or left (the first page bounces). whenIdle runs when the strip rests.
     // Returns the new page value (minus the page index) when the page changes.
