@@ -233,23 +233,27 @@ void MenuLayer::fold() {
     if (XMenuSprite) XMenuSprite->setVisible(true);
     if (_XMenuSprite) _XMenuSprite->setVisible(false);
     const eng::Vec2 place = togglePlace();
-    // The five buttons go home together and go away when the star has arrived.
-    eng::RefPtr<eng::Sprite> buttons[] = {homeMenuSprite, soundMenuSprite, refreshMenuSprite, photoMenuSprite,
-                                          starMenuSprite};
-    homeMenuSprite = soundMenuSprite = refreshMenuSprite = photoMenuSprite = starMenuSprite = nullptr;
-    auto removeAll = [buttons]() {
-        for (const auto& b : buttons)
-            if (b) b->removeFromParent();
-    };
-    for (const auto& b : buttons) {
+    // The five buttons fly home together; the menu counts as open until the star is there.
+    for (eng::Sprite* b : {homeMenuSprite, soundMenuSprite, refreshMenuSprite, photoMenuSprite}) {
         if (!b) continue;
         b->stopAllActions();
-        if (b != buttons[4].get()) b->runAction(eng::MoveTo::create(0.2f, place));
+        b->runAction(eng::MoveTo::create(0.2f, place));
     }
-    if (buttons[4])
-        buttons[4]->runAction(eng::Sequence::create(eng::MoveTo::create(0.2f, place), eng::CallFunc::create(removeAll)));
-    else
-        removeAll();
+    if (!starMenuSprite) {
+        removeFoldedButtons();
+        return;
+    }
+    starMenuSprite->stopAllActions();
+    starMenuSprite->runAction(eng::Sequence::create(eng::MoveTo::create(0.2f, place),
+                                                    eng::CallFunc::create([this]() { removeFoldedButtons(); })));
+}
+
+void MenuLayer::removeFoldedButtons() {
+    if (gameMenuLayer != this) return;  // a newer bar owns the buttons now
+    for (eng::Sprite** b : {&homeMenuSprite, &soundMenuSprite, &refreshMenuSprite, &photoMenuSprite, &starMenuSprite}) {
+        if (*b) (*b)->removeFromParent();
+        *b = nullptr;
+    }
 }
 
 void MenuLayer::closeMenu() { fold(); }

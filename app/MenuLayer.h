@@ -64,6 +64,7 @@ protected:
 private:
     void unfold();
     void fold();
+    void removeFoldedButtons();
     eng::Vec2 togglePlace() const;
     eng::Vec2 topRightPlace() const;
     eng::Sprite* makeButton(const char* picture, const char* name);

@@ -29,12 +29,14 @@ public:
 
     // --- hit tests (framework/GameOtherHitTest.cpp) ---------------------------------------
     // True when the node and its parent are visible, its opacity is not 0 and the world point
-    // lies in its content box (edges inside). A node without a parent is never hit.
+    // lies in its content box (edges inside). A node without a parent, or scaled to 0 (itself or
+    // an ancestor), is never hit.
     static bool getIsClickNode(const eng::Node* node, const eng::Vec2& worldPoint);
     // The same for a sprite: the box counts, not the picture's pixels.
     static bool getIsClickNodeSprite(const eng::Sprite* sprite, const eng::Vec2& worldPoint);
     // True when a square of `side` centred on the point (in node space) overlaps the content box.
-    // Unless skipVisibility, the node must be visible and of opacity other than 0.
+    // Unless skipVisibility, the node must be visible and of opacity other than 0. A node scaled
+    // to 0 never overlaps.
     static bool getIsClickRectNode(const eng::Node* node, const eng::Vec2& worldPoint, int side, bool skipVisibility);
     // The products of the node's and all its ancestors' horizontal and vertical scales.
     static std::pair<float, float> getNodeToParentScale(const eng::Node* node);

@@ -154,8 +154,8 @@ TEST_F(MenuTest, UnfoldAndFold) {
     const float step = MenuLayer::XMenuSprite->getContentSize().height + 10.f;
     EXPECT_NEAR(MenuLayer::refreshMenuSprite->getPositionY(), toggle.y - 2 * step, 0.01f);
     tapThroughRoom(MenuLayer::_XMenuSprite);
-    EXPECT_FALSE(menu()->isUnfolded());
     game.wait(0.25f);
+    EXPECT_FALSE(menu()->isUnfolded());
     EXPECT_EQ(game.find("homeMenuSprite"), nullptr) << "the five buttons went away";
     EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
 }
@@ -168,6 +168,7 @@ TEST_F(MenuTest, CloseIfOpenOnFoldedMenuActsAsNormalTap) {
     EXPECT_TRUE(menu()->isUnfolded());
     t.setTouchInfo(0, {700, 20}, true);
     EXPECT_NE(menu()->menuButton1(&t, true, true, true), nullptr) << "an open menu closes on any touch";
+    game.wait(0.25f);
     EXPECT_FALSE(menu()->isUnfolded());
 }
 
