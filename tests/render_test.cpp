@@ -48,6 +48,21 @@ Texture* quadrantTexture(int w, int h, Rgba tl, Rgba tr, Rgba bl, Rgba br) {
     return Texture::createWithData(quadrants(w, h, tl, tr, bl, br).data(), w, h);
 }
 
+// A 23 x 17 picture with a transparent strip, half-transparent rows, opaque parts and gradients.
+constexpr int kGradientW = 23, kGradientH = 17;
+std::vector<uint8_t> gradientPicture() {
+    std::vector<uint8_t> px(static_cast<std::size_t>(kGradientW) * kGradientH * 4);
+    for (int y = 0; y < kGradientH; ++y)
+        for (int x = 0; x < kGradientW; ++x) {
+            uint8_t* p = &px[(static_cast<std::size_t>(y) * kGradientW + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 11);
+            p[1] = static_cast<uint8_t>(255 - y * 15);
+            p[2] = static_cast<uint8_t>((x * y) & 0xff);
+            p[3] = static_cast<uint8_t>(x < 4 ? 0 : (y > 12 ? 90 : 255));
+        }
+    return px;
+}
+
 // The pixel of an RGBA frame (rows top down) under window point (x, y), y up.
 Rgba at(const std::vector<uint8_t>& rgba, int width, int height, float x, float y) {
     const int col = static_cast<int>(x);
@@ -152,18 +167,7 @@ TEST_F(RenderTest, TurnedFlippedTintedHalfTransparentSpriteLandsWhereTheTransfor
 // Turned pictures go through the renderer's own bilinear loop; pixman's generic path is the
 // reference it must match, over edges, fades, tints, flips, window borders and clips.
 TEST_F(RenderTest, TurnedPicturesMatchPixmanPixelForPixel) {
-    // A picture with soft, half-transparent and opaque parts and a gradient.
-    const int w = 23, h = 17;
-    std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-            p[0] = static_cast<uint8_t>(x * 11);
-            p[1] = static_cast<uint8_t>(255 - y * 15);
-            p[2] = static_cast<uint8_t>((x * y) & 0xff);
-            p[3] = static_cast<uint8_t>(x < 4 ? 0 : (y > 12 ? 90 : 255));
-        }
-    Texture* picture = Texture::createWithData(px.data(), w, h);
+    Texture* picture = Texture::createWithData(gradientPicture().data(), kGradientW, kGradientH);
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create({30, 120, 200, 255}));
     struct Turn {
@@ -220,17 +224,8 @@ TEST_F(RenderTest, TurnedPicturesMatchPixmanPixelForPixel) {
 // Still, scaled pictures are resampled once and copied afterwards: every frame must stay what a
 // renderer that resamples each time draws, also after the picture changes or moves.
 TEST_F(RenderTest, StillScaledPicturesDrawTheSameFromTheirResampledCopies) {
-    const int w = 23, h = 17;
-    std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-            p[0] = static_cast<uint8_t>(x * 11);
-            p[1] = static_cast<uint8_t>(255 - y * 15);
-            p[2] = static_cast<uint8_t>((x * y) & 0xff);
-            p[3] = static_cast<uint8_t>(x < 4 ? 0 : (y > 12 ? 90 : 255));
-        }
-    Texture* picture = Texture::createWithData(px.data(), w, h);
+    std::vector<uint8_t> px = gradientPicture();
+    Texture* picture = Texture::createWithData(px.data(), kGradientW, kGradientH);
     Texture* back = quadrantTexture(8, 8, kRed, kGreen, kBlue, kWhite);
     Scene* scene = Scene::create();
     Sprite* background = Sprite::createWithTexture(back);  // opaque, covering the window
@@ -269,7 +264,7 @@ TEST_F(RenderTest, StillScaledPicturesDrawTheSameFromTheirResampledCopies) {
     same("third frame: drawn from the copies");
     // A picture that changes is resampled again.
     for (std::size_t i = 0; i < px.size(); i += 4) px[i + 1] = 10;
-    picture->updateRows(px.data(), 0, h);
+    picture->updateRows(px.data(), 0, kGradientH);
     same("after the picture changed");
     same("again");
     // A picture that moves or fades differently is drawn where and how it now is.
