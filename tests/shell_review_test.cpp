@@ -5,8 +5,11 @@
 
 #include "app/GameScene.h"
 #include "app/MenuLayer.h"
+#include "app/StartScene.h"
 #include "framework/GameOther.h"
+#include "platform/Director.h"
 #include "platform/NodePath.h"
+#include "platform/SkeletonAnimation.h"
 #include "platform/Sprite.h"
 #include "tests/support/GameHarness.h"
 
@@ -99,6 +102,54 @@ TEST(ShellReviewHitTest, TitlePlayButtonBeforeItGrowsIsNotPressed) {
     EXPECT_EQ(game.currentRoom(), "title");
     const auto sounds = game.sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "buttonup.mp3"), 0);
+}
+
+// The title on a wide window (small scale 1, big and width scale 2): the character, the title
+// and play button animations, the 30 stars and the back key.
+TEST(ShellReviewTitleTest, CharacterAnimationsStarsAndBackKey) {
+    GameHarness game(test::kWide);
+    eng::Director::getInstance()->replaceScene(StartScene::createScene(false));
+    game.frames(1);
+    StartScene* title = nullptr;
+    for (eng::Node* child : game.scene()->getChildren())
+        if (auto* t = dynamic_cast<StartScene*>(child)) title = t;
+    ASSERT_NE(title, nullptr);
+    eng::Node* biaoti = game.find("biaoti_start");
+    eng::Node* play = game.find("begin4_start");
+    ASSERT_NE(biaoti, nullptr);
+    ASSERT_NE(play, nullptr);
+    EXPECT_FLOAT_EQ(play->getScale(), 0.f);
+    EXPECT_FALSE(game.find("begin1_start")->isVisible());
+
+    eng::SkeletonAnimation* cook = title->getCharacter();
+    EXPECT_FLOAT_EQ(cook->getScale(), 1.3f);
+    EXPECT_FLOAT_EQ(cook->getPositionX(), 542.f);
+    EXPECT_FLOAT_EQ(cook->getPositionY(), -287.f);
+    EXPECT_EQ(cook->getCurrentAnimation(0), "daiji");
+
+    game.frames(1);
+    ASSERT_EQ(title->getStars().size(), 30u);
+    for (const auto& star : title->getStars()) {
+        EXPECT_EQ(star->getParent(), title);
+        EXPECT_GE(star->getPositionX(), 0.f);
+        EXPECT_LT(star->getPositionX(), 768.f);
+        EXPECT_GE(star->getPositionY(), 0.f);
+        EXPECT_LT(star->getPositionY(), 1024.f);
+    }
+    // Half a second in, the first 16 shrink towards 0.3 and the others towards 0.05.
+    game.wait(0.5f);
+    EXPECT_NEAR(title->getStars()[0]->getScale(), 0.3f, 0.02f);
+    EXPECT_NEAR(title->getStars()[16]->getScale(), 0.05f, 0.02f);
+
+    game.wait(0.45f);
+    EXPECT_NEAR(play->getScale(), 1.1f, 0.01f);
+    game.wait(1.05f);
+    EXPECT_NEAR(play->getScale(), 1.2f, 0.02f) << "pulses to its scale + 0.1";
+    EXPECT_NEAR(biaoti->getPositionY(), 846.5f, 0.5f) << "settles at 861.5 and bobs down to 846.5";
+
+    game.hostCalls();
+    game.back();
+    EXPECT_EQ(game.hostCalls(), (std::vector<std::string>{"showMessage"}));
 }
 
 }  // namespace
