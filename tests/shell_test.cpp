@@ -388,12 +388,19 @@ TEST(ShellSoundTest, LoopEffectsByName) {
 
 // --- hit tests ---------------------------------------------------------------------------
 
-TEST(ShellHitTest, ClickNodeVisibilityAndOpacity) {
-    GameHarness game;
+// A 100 x 50 node under a bare parent at the origin.
+eng::Node* boxUnderParent() {
     eng::Node* parent = eng::Node::create();
     eng::Node* n = eng::Node::create();
     n->setContentSize({100, 50});
     parent->addChild(n);
+    return n;
+}
+
+TEST(ShellHitTest, ClickNodeVisibilityAndOpacity) {
+    GameHarness game;
+    eng::Node* n = boxUnderParent();
+    eng::Node* parent = n->getParent();
     EXPECT_TRUE(GameOther::getIsClickNode(n, {100, 50})) << "edges count";
     EXPECT_FALSE(GameOther::getIsClickNode(n, {100.5f, 10}));
     n->setOpacity(1);
@@ -433,10 +440,8 @@ TEST(ShellHitTest, ClickRectNodeSquare) {
 // A node scaled to 0 covers nothing on screen, wherever the touch is.
 TEST(ShellHitTest, NodeScaledToZeroIsNeverHit) {
     GameHarness game;
-    eng::Node* parent = eng::Node::create();
-    eng::Node* n = eng::Node::create();
-    n->setContentSize({100, 50});
-    parent->addChild(n);
+    eng::Node* n = boxUnderParent();
+    eng::Node* parent = n->getParent();
     struct Case {
         float sx, sy;
     } cases[] = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 0.f}};
