@@ -332,4 +332,45 @@ TEST_F(AssetPackTest, AssetPackRegeneratesByteForByte) {
     fs::remove_all(out);
 }
 
+// A description mistake stops the generator with status 1 and one message naming the entry.
+TEST_F(AssetPackTest, AssetPackGeneratorNamesTheEntryOfADescriptionMistake) {
+    const fs::path generator = fs::path(BENTO_BINARY_DIR) / "bento_assetgen";
+    if (!fs::exists(generator)) GTEST_SKIP() << "no generator in this build";
+    struct Case {
+        const char* description;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"pictures": [{"file": "a.png", "size": [8, 8], "shape": "rect"},
+                          {"file": "b.png", "size": [8, 8], "shape": "blob"}]})",
+         "x.json pictures[1] b.png: unknown shape \"blob\""},
+        {R"({"pictures": [{"file": "a.png", "size": ["wide", 8], "shape": "rect"}]})", "x.json pictures[0]: "},
+        {R"({"pictures": [{"file": "a.png", "size": [8, 8], "shape": "rect", "label": 5}]})", "x.json pictures[0]: "},
+        {R"({"pictures": [{"file": "a.png", "size": [8, 8], "shape": "fill"}, {"file": "a.png", "size": [8, 8],
+             "shape": "fill"}]})", "\"a.png\" is already made by x.json pictures[0]"},
+        {R"({"sounds": [{"file": "a.wav", "notes": ["high"]}]})", "x.json sounds[0]"},
+        {R"({"layouts": [{"file": "l.csb", "root": {"children": [{"name": "k", "opacity": 300}]}}]})",
+         "l.csb[0]/k: opacity is 0..255"},
+        {R"({"layouts": [{"file": "l.csb", "root": {}}], "extend": [{"layout": "l.csb", "path": ["nope"],
+             "children": []}]})", "x.json extend[0]: l.csb has no child \"nope\""},
+        {R"({"pictures": [}}]})", "x.json: "},
+        {R"({"sprites": []})", "x.json: unknown section \"sprites\""},
+    };
+    const fs::path dir = fs::path(BENTO_BINARY_DIR) / "asset-description-test";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "in");
+        std::ofstream(dir / "in" / "x.json") << c.description;
+        const std::string cmd = "\"" + generator.string() + "\" \"" + (dir / "in").string() + "\" \"" +
+                                (dir / "out").string() + "\" > /dev/null 2> \"" + (dir / "err").string() + "\"";
+        const int status = std::system(cmd.c_str());
+        EXPECT_NE(status, 0);
+        const std::string err = readText(dir / "err");
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -192,6 +192,17 @@ void applyExtension(std::map<std::string, std::pair<json, std::string>>& layouts
 
 // --- the run ---------------------------------------------------------------------------
 
+// Runs one entry's work; a value of the wrong kind deep inside it (a label that is a number, a
+// size that is text) is reported with the entry's place instead of the bare JSON message.
+template <class Work>
+void reportingWhere(const std::string& where, Work&& work) {
+    try {
+        work();
+    } catch (const json::exception& e) {
+        throw DescriptionError(where + ": " + e.what());
+    }
+}
+
 void addPicture(Pack& pack, const json& entry, const std::string& where) {
     std::string file = fileOf(entry, where);
     if (!endsWith(file, ".png")) throw DescriptionError(where + ": a picture file ends in .png");
@@ -229,13 +240,16 @@ int run(const fs::path& descriptionDir, const fs::path& packDir) {
                 throw DescriptionError(base + ": section \"" + it.key() + "\" is a list");
         }
         std::size_t i = 0;
-        for (const auto& entry : d.value("pictures", json::array()))
-            addPicture(pack, entry, base + " pictures[" + std::to_string(i++) + "]");
+        for (const auto& item : d.value("pictures", json::array())) {
+            const std::string where = base + " pictures[" + std::to_string(i++) + "]";
+            reportingWhere(where, [&] { addPicture(pack, item, where); });
+        }
         i = 0;
         for (const auto& entry : d.value("sounds", json::array())) {
             std::string where = base + " sounds[" + std::to_string(i++) + "]";
             std::string file = fileOf(entry, where);
-            pack.add(file, assetgen::synthesiseSound(entry, where + " " + file), where);
+            reportingWhere(where,
+                           [&] { pack.add(file, assetgen::synthesiseSound(entry, where + " " + file), where); });
         }
         i = 0;
         for (const auto& entry : d.value("layouts", json::array())) {
@@ -249,7 +263,7 @@ int run(const fs::path& descriptionDir, const fs::path& packDir) {
             if (layouts.count(file))
                 throw DescriptionError(where + ": \"" + file + "\" is already described by " +
                                        layouts[file].second);
-            layouts[file] = {checkNode(entry["root"], file, ctx), where};
+            reportingWhere(where, [&] { layouts[file] = {checkNode(entry["root"], file, ctx), where}; });
         }
         i = 0;
         for (const auto& entry : d.value("extend", json::array()))
@@ -266,13 +280,15 @@ int run(const fs::path& descriptionDir, const fs::path& packDir) {
             pack.add(file, readFile(descriptionDir / from), where);
         }
     }
-    for (const auto& [entry, where] : extensions) applyExtension(layouts, entry, where, ctx);
+    for (const auto& [item, where] : extensions)
+        reportingWhere(where, [&] { applyExtension(layouts, item, where, ctx); });
     for (const auto& [file, layout] : layouts) {
         json out = {{"version", 1}, {"root", layout.first}};
         std::string name = "layouts/" + file.substr(0, file.size() - 4) + ".json";
         pack.add(name, toBytes(out.dump(1) + "\n"), layout.second);
     }
-    for (const auto& [picture, where] : ctx.inlinePictures) addPicture(pack, picture, where);
+    for (const auto& [picture, where] : ctx.inlinePictures)
+        reportingWhere(where, [&] { addPicture(pack, picture, where); });
 
     int warnings = 0;
     for (const auto& [picture, where] : ctx.spritePictures)
