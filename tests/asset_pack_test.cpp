@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/GameReaderManager.h"
+#include "paint/StrokeStartTable.h"
 #include "platform/Director.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -330,6 +331,35 @@ TEST_F(AssetPackTest, AssetPackRegeneratesByteForByte) {
     }
     EXPECT_GT(files, 1u);
     fs::remove_all(out);
+}
+
+// Every painting tool's canvas and paint picture are of one size (the paint surface copies the
+// paint's pixels into the canvas pixel for pixel), and the paint has colour to give.
+TEST_F(AssetPackTest, AssetPackPaintPicturesMatchTheirCanvases) {
+    std::vector<std::string> tools;
+    for (int v = 1; v <= 3; ++v)
+        for (const char* pattern : {"jiangpingzi%d_hanbao_zhizuo", "naiyoudai%d_dangao_zhizuo", "guojiangping%d_dangao_zhizuo",
+                                    "shua_jiangliao%d_pizza", "jiangpingzi%d_pizza_zhizuo",
+                                    "naiyoudai%d_tiantianquan_zhizuo", "guojiangping%d_tiantianquan_zhizuo"}) {
+            char name[64];
+            std::snprintf(name, sizeof name, pattern, v);
+            tools.push_back(name);
+        }
+    tools.push_back("shaozi1_shousi_zhizuo");
+    for (const std::string& tool : tools) {
+        SCOPED_TRACE(tool);
+        const auto start = findStrokeStart(tool);
+        ASSERT_TRUE(start.has_value());
+        eng::Image canvas, paint;
+        ASSERT_TRUE(canvas.initWithFile((kPack / start->canvas).string())) << start->canvas;
+        ASSERT_TRUE(paint.initWithFile((kPack / start->paint).string())) << start->paint;
+        EXPECT_EQ(paint.getWidth(), canvas.getWidth()) << start->paint << " / " << start->canvas;
+        EXPECT_EQ(paint.getHeight(), canvas.getHeight()) << start->paint << " / " << start->canvas;
+        const auto& px = paint.pixels();
+        std::size_t coloured = 0;
+        for (std::size_t i = 3; i < px.size(); i += 4) coloured += px[i] == 255;
+        EXPECT_GT(coloured, px.size() / 4 / 4) << start->paint << " has little colour to paint with";
+    }
 }
 
 // A description mistake stops the generator with status 1 and one message naming the entry.
