@@ -28,8 +28,18 @@ void ActionManager::update(float dt) {
     compact();
 }
 
+// Dropping an action can destroy the last holder of a node (a call-back's capture), whose clean-up
+// comes back here; so the dead entries leave the list first and are released only once the list is
+// whole again.
 void ActionManager::compact() {
-    if (!updating_) std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    if (updating_) return;
+    std::vector<Entry> dropped;
+    std::vector<Entry> kept;
+    kept.reserve(entries_.size());
+    for (Entry& e : entries_) (e.dead ? dropped : kept).push_back(std::move(e));
+    entries_.swap(kept);
+    kept.clear();  // only moved-from entries
+    dropped.clear();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -73,7 +83,7 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
 
 void ActionManager::clear() {
     for (auto& e : entries_) e.dead = true;
-    if (!updating_) entries_.clear();
+    compact();
 }
 
 }  // namespace eng

@@ -77,6 +77,24 @@ TEST_F(ActionTest, SequenceFiresCallbackOnItsFrameAndMoveEndsExactly) {
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
 }
 
+// A finished action can hold the last reference to another node with actions of its own; dropping
+// it destroys that node, whose actions go in the middle of the clean-up.
+TEST_F(ActionTest, FinishedActionHoldingTheLastReferenceToABusyNode) {
+    bool destroyed = false;
+    {
+        RefPtr<Probe> held(Probe::create(&destroyed));
+        // Finishes after the frame's autorelease drain, so only the manager still holds it.
+        node_->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([held] {})));
+        node_->runAction(MoveBy::create(0.5f, {5, 0}));
+        held->runAction(MoveBy::create(1.f, {10, 0}));  // waits: the node is not on the stage
+    }
+    for (int i = 0; i < 4; ++i) step();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(stepsUntilIdle(), 26);
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 5.f);
+}
+
 TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction) {
     std::vector<float> xsAtCall;
     node_->runAction(
