@@ -1,5 +1,6 @@
 #include "platform/Renderer.h"
 
+#include <emmintrin.h>
 #include <pixman.h>
 
 #include <algorithm>
@@ -57,14 +58,6 @@ inline uint32_t mulPixel(uint32_t p, uint32_t b) {
     return mulLanes(p & 0x00ff00ffu, b) | (mulLanes((p >> 8) & 0x00ff00ffu, b) << 8);
 }
 
-// (p (256 - w) + q w) / 256 on all four channels, w in 0..255.
-inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t w) {
-    const uint32_t iw = 256 - w;
-    const uint32_t rb = (((p & 0x00ff00ffu) * iw + (q & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
-    const uint32_t ag = (((p >> 8) & 0x00ff00ffu) * iw + ((q >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
-    return rb | ag;
-}
-
 }  // namespace
 
 // A turned picture for compositeAffineBilinear: premultiplied a8r8g8b8 texels and the map from
@@ -96,8 +89,9 @@ inline void narrow(double a, double k, double lo, double hi, double& x0, double&
 
 // Bilinear OVER of a turned picture onto a8r8g8b8 pixels, sampled as pixman samples (at pixel
 // centres, texels outside the picture transparent), only over the part of each row that can see
-// the picture. pixman has no fast path for turned bilinear pictures; this is about twice as fast.
-// dst holds the surface pixels from (ox, oy) on, dstStride pixels a row.
+// the picture, with SSE2 for the 2 x 2 interpolation. pixman has no fast path for turned bilinear
+// pictures; this one is 1.5 to 2 times faster. dst holds the surface pixels from (ox, oy) on,
+// dstStride pixels a row.
 void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int ox, int oy, int x0, int y0,
                              int x1, int y1, uint8_t opacity) {
     constexpr double kFix = 65536.0;
@@ -121,22 +115,30 @@ void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride
         for (int x = xs; x < xe; ++x, U += dU, V += dV) {
             const int tx = U >> 16, ty = V >> 16;
             const uint32_t wx = static_cast<uint32_t>(U >> 8) & 0xffu, wy = static_cast<uint32_t>(V >> 8) & 0xffu;
-            uint32_t p00, p01, p10, p11;
+            __m128i top, bottom;
             if (static_cast<unsigned>(tx) < static_cast<unsigned>(lastX) &&
                 static_cast<unsigned>(ty) < static_cast<unsigned>(lastY)) {
                 const uint32_t* row = pixels + ty * stride + tx;
-                p00 = row[0];
-                p01 = row[1];
-                p10 = row[stride];
-                p11 = row[stride + 1];
+                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+                bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + stride));
             } else {
-                p00 = texel(s, tx, ty);
-                p01 = texel(s, tx + 1, ty);
-                p10 = texel(s, tx, ty + 1);
-                p11 = texel(s, tx + 1, ty + 1);
+                top = _mm_set_epi32(0, 0, static_cast<int>(texel(s, tx + 1, ty)), static_cast<int>(texel(s, tx, ty)));
+                bottom = _mm_set_epi32(0, 0, static_cast<int>(texel(s, tx + 1, ty + 1)),
+                                       static_cast<int>(texel(s, tx, ty + 1)));
             }
-            if ((p00 | p01 | p10 | p11) == 0) continue;
-            uint32_t px = lerpPixel(lerpPixel(p00, p01, wx), lerpPixel(p10, p11, wx), wy);
+            const __m128i both = _mm_or_si128(top, bottom);
+            if (_mm_cvtsi128_si64(both) == 0) continue;
+            // Channels as 16-bit lanes: left texel in lanes 0..3, right in 4..7. Down, then across.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wyv = _mm_set1_epi16(static_cast<short>(wy));
+            const __m128i iwy = _mm_set1_epi16(static_cast<short>(256 - wy));
+            __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), iwy),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wyv));
+            v = _mm_srli_epi16(v, 8);
+            const short wl = static_cast<short>(256 - wx), wr = static_cast<short>(wx);
+            v = _mm_mullo_epi16(v, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+            v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+            uint32_t px = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
             if (opacity != 255) px = mulPixel(px, opacity);
             const uint32_t a = px >> 24;
             uint32_t& d = out[x - ox];

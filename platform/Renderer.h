@@ -60,7 +60,7 @@ public:
     // Fills the box (0..size) mapped by toWindow with a straight-alpha colour.
     void fillRect(const Size& size, const AffineTransform& toWindow, Color4B color);
 
-    // Turned pictures are resampled by the renderer's own bilinear loop (about twice as fast as
+    // Turned pictures are resampled by the renderer's own bilinear loop (1.5 to 2 times faster than
     // pixman's generic one, same sampling); false hands them to pixman, for comparisons.
     void setOwnTurnedPath(bool on) { ownTurnedPath_ = on; }
     // Still, scaled pictures are resampled once and then copied (same pixels); false resamples
