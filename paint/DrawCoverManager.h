@@ -43,9 +43,12 @@ public:
     }
 
 private:
-    // Weights by squared distance from the centre, for the radius they were made for.
-    std::vector<float> weights_;
-    int weightsRadius_ = 0;
-    // The weight of every byte of the row being blended.
-    std::vector<float> rowWeights_;
+    // Weights of every (dx, dy) with |dx|, |dy| <= |radius| and 1 - weight beside them, row by row
+    // (dy = -|radius| first), for the radius they were made for.
+    std::vector<float> discWeights_, discOneMinus_;
+    int discRadius_ = 0;
+    // Makes those tables for the current radius; false for a radius of 0 or one too large to tabulate.
+    bool prepareDisc();
+    // The weights of the row being blended, where the tables do not serve.
+    std::vector<float> rowWeights_, rowOneMinus_;
 };
