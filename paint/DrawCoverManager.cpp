@@ -170,12 +170,21 @@ void DrawCoverManager::drawCoverData() {
                 const std::size_t stride = 4 * static_cast<std::size_t>(width);
                 std::size_t off = 4 * (static_cast<std::size_t>(xl) +
                                        static_cast<std::size_t>(width) * static_cast<std::size_t>(height - y0));
-                for (int64_t y = y0; y <= y1; ++y, off -= stride) {
-                    const float *w, *om;
-                    if (rowWeights(stamp, y, xl, xr, w, om))
-                        blendRun<false>(c + off, p + off, w, om, pixels);
-                    else
-                        blendRun<true>(c + off, p + off, w, om, pixels);
+                const int64_t dx0 = xl - stamp.centerX, dx1 = xr - stamp.centerX;
+                const int64_t dy0 = y0 - stamp.centerY, dy1 = y1 - stamp.centerY;
+                if (hasDisc && dx0 >= -r && dx1 <= r && dy0 >= -r && dy1 <= r) {
+                    // Wholly inside the table: its rows are slices one table row apart.
+                    std::size_t at = static_cast<std::size_t>((dy0 + r) * side + dx0 + r);
+                    for (int64_t y = y0; y <= y1; ++y, off -= stride, at += static_cast<std::size_t>(side))
+                        blendRun<false>(c + off, p + off, discWeights_.data() + at, discOneMinus_.data() + at, pixels);
+                } else {
+                    for (int64_t y = y0; y <= y1; ++y, off -= stride) {
+                        const float *w, *om;
+                        if (rowWeights(stamp, y, xl, xr, w, om))
+                            blendRun<false>(c + off, p + off, w, om, pixels);
+                        else
+                            blendRun<true>(c + off, p + off, w, om, pixels);
+                    }
                 }
                 changed = true;
                 markSpan(static_cast<int>(y0), static_cast<int>(xl), static_cast<int>(xr));
@@ -183,6 +192,29 @@ void DrawCoverManager::drawCoverData() {
                 continue;
             }
             int xMin = 0, xMax = -1, yMin = 0, yMax = 0;
+            if (fast && !mask && paintHoldsCanvas && stamp.isCircle && hasDisc) {
+                // A circle without a mask: every pixel strictly inside lies in the table.
+                const int64_t cx = stamp.centerX, cy = stamp.centerY;
+                forEachSpan(stamp, width, height, [&](int y, int x0, int x1) {
+                    const std::size_t off = 4 * (static_cast<std::size_t>(x0) + static_cast<std::size_t>(width) *
+                                                                                    static_cast<std::size_t>(height - y));
+                    const std::size_t at = static_cast<std::size_t>((y - cy + r) * side + (x0 - cx + r));
+                    blendRun<false>(c + off, p + off, discWeights_.data() + at, discOneMinus_.data() + at,
+                                    static_cast<std::size_t>(x1 - x0 + 1));
+                    if (xMin > xMax) {
+                        xMin = x0, xMax = x1, yMin = yMax = y;
+                    } else {
+                        xMin = std::min(xMin, x0), xMax = std::max(xMax, x1);
+                        yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+                    }
+                });
+                if (xMin <= xMax) {
+                    changed = true;
+                    markSpan(yMin, xMin, xMax);
+                    markSpan(yMax, xMin, xMax);
+                }
+                continue;
+            }
             forEachPaintRun(stamp, *canvas, *paint, [&](int y, int x0, int x1, std::size_t off) {
                 const std::size_t pixels = static_cast<std::size_t>(x1 - x0 + 1);
                 const float *w, *om;

@@ -348,6 +348,56 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
     EXPECT_GT(changedPasses, 600);
 }
 
+// Cover blends from per-radius weight tables: radii at and around the table's limit, positive and
+// negative, circles and rectangles reaching past the table's square, and paint bytes equal to the
+// canvas bytes or at 0 and 255, where the single-precision sum decides the truncated byte.
+TEST_F(PaintSurfaceTest, CoverTablesMatchPixelByPixelPass) {
+    std::mt19937 rng(8128);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    constexpr int w = 150, h = 130;
+    std::vector<uint8_t> base(std::size_t(w) * h * 4);
+    for (uint8_t& b : base) b = static_cast<uint8_t>(uniform(0, 255));
+    std::vector<uint8_t> extremes(base.size()), random(base.size());
+    for (uint8_t& b : extremes) b = uniform(0, 1) ? 255 : 0;
+    for (uint8_t& b : random) b = static_cast<uint8_t>(uniform(0, 255));
+    const std::vector<uint8_t>* paints[] = {&base, &extremes, &random};
+    for (int radius : {1, 2, 7, 25, -25, 127, 128, 129, -128, -129, 300}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " paint " << kind);
+            const std::vector<uint8_t>* paintBytes = paints[kind];
+            const int r = std::abs(radius);
+            std::vector<DrawRect> stamps;
+            for (int i = 0; i < 12; ++i) {
+                const int cx = uniform(-r / 2 - 10, w + r / 2 + 10), cy = uniform(-r / 2 - 10, h + r / 2 + 10);
+                switch (i % 4) {
+                    case 0:
+                    case 1:
+                        stamps.push_back({cx - r, cx + r, cy - r, cy + r, cx, cy, true});
+                        break;
+                    case 2:  // a band as the strokes queue them, one pixel thick
+                        stamps.push_back(uniform(0, 1) ? DrawRect{cx, cx, cy - r, cy + r, cx, cy, false}
+                                                       : DrawRect{cx - r, cx + r, cy, cy, cx, cy, false});
+                        break;
+                    default:  // a rectangle reaching past the square around its centre
+                        stamps.push_back({cx - uniform(0, 2 * r + 40), cx + uniform(0, 2 * r + 40),
+                                          cy - uniform(0, 2 * r + 40), cy + uniform(0, 2 * r + 40), cx, cy, false});
+                }
+            }
+            // Centred far away: weights so large that only holding the sum to 0..255 gives the bytes.
+            stamps.push_back({0, w - 1, 1, 3, -2000000000, 2, false});
+            RefPtr<Image> canvas(Image::createWithData(w, h, base.data()));
+            RefPtr<Image> paint(Image::createWithData(w, h, paintBytes->data()));
+            RefPtr<Image> expected(Image::createWithData(w, h, base.data()));
+            paintref::Surface ref{expected.get(), paint.get(), nullptr, radius};
+            paintref::pass(ref, COVER, stamps);
+            use(canvas.get(), paint.get(), nullptr, radius);
+            run(COVER, stamps);
+            ASSERT_EQ(canvas->pixels(), expected->pixels());
+            EXPECT_EQ(surface->isChanged(), ref.changed);
+        }
+    }
+}
+
 // --- upload ---------------------------------------------------------------------------------
 
 TEST_F(PaintSurfaceTest, UploadOnlyAfterAChangeAndAlwaysTheWholeCanvas) {
