@@ -25,6 +25,20 @@ namespace {
 // Brush radii up to this get a table of weights over the square around the centre.
 constexpr int64_t kDiscTableRadius = 128;
 
+// The rectangle around the row runs a stamp wrote.
+struct RunBounds {
+    int xMin = 0, xMax = -1, yMin = 0, yMax = 0;
+    bool empty() const { return xMin > xMax; }
+    void add(int y, int x0, int x1) {
+        if (empty()) {
+            xMin = x0, xMax = x1, yMin = yMax = y;
+            return;
+        }
+        xMin = std::min(xMin, x0), xMax = std::max(xMax, x1);
+        yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+    }
+};
+
 #if defined(__SSE2__)
 
 // coverBlend of the four bytes of one pixel held as four floats, with om = 1 - w: the same
@@ -191,7 +205,14 @@ void DrawCoverManager::drawCoverData() {
                 markSpan(static_cast<int>(y1), static_cast<int>(xl), static_cast<int>(xr));
                 continue;
             }
-            int xMin = 0, xMax = -1, yMin = 0, yMax = 0;
+            RunBounds written;
+            // Records the written rectangle: its lowest and highest rows span it.
+            auto markWritten = [&] {
+                if (written.empty()) return;
+                changed = true;
+                markSpan(written.yMin, written.xMin, written.xMax);
+                markSpan(written.yMax, written.xMin, written.xMax);
+            };
             if (fast && !mask && paintHoldsCanvas && stamp.isCircle && hasDisc) {
                 // A circle without a mask: every pixel strictly inside lies in the table.
                 const int64_t cx = stamp.centerX, cy = stamp.centerY;
@@ -201,18 +222,9 @@ void DrawCoverManager::drawCoverData() {
                     const std::size_t at = static_cast<std::size_t>((y - cy + r) * side + (x0 - cx + r));
                     blendRun<false>(c + off, p + off, discWeights_.data() + at, discOneMinus_.data() + at,
                                     static_cast<std::size_t>(x1 - x0 + 1));
-                    if (xMin > xMax) {
-                        xMin = x0, xMax = x1, yMin = yMax = y;
-                    } else {
-                        xMin = std::min(xMin, x0), xMax = std::max(xMax, x1);
-                        yMin = std::min(yMin, y), yMax = std::max(yMax, y);
-                    }
+                    written.add(y, x0, x1);
                 });
-                if (xMin <= xMax) {
-                    changed = true;
-                    markSpan(yMin, xMin, xMax);
-                    markSpan(yMax, xMin, xMax);
-                }
+                markWritten();
                 continue;
             }
             forEachPaintRun(stamp, *canvas, *paint, [&](int y, int x0, int x1, std::size_t off) {
@@ -242,19 +254,9 @@ void DrawCoverManager::drawCoverData() {
                     blendRun<false>(cp, pp, w, om, pixels);
                 else
                     blendRun<true>(cp, pp, w, om, pixels);
-                changed = true;
-                if (xMin > xMax) {
-                    xMin = x0, xMax = x1, yMin = yMax = y;
-                } else {
-                    xMin = std::min(xMin, x0), xMax = std::max(xMax, x1);
-                    yMin = std::min(yMin, y), yMax = std::max(yMax, y);
-                }
+                written.add(y, x0, x1);
             });
-            // The rectangle of the rows written: its lowest and highest rows span it.
-            if (xMin <= xMax) {
-                markSpan(yMin, xMin, xMax);
-                markSpan(yMax, xMin, xMax);
-            }
+            markWritten();
         }
     }
     endPass();
