@@ -8,7 +8,8 @@
 //   converts), the time memcpy takes to copy the same pieces
 //   (memcpy_us) and the same bytes as one block (flat_memcpy_us), the tick's ratio to the first
 //   (x_memcpy), and the tick split into its rasterising pass (pass_us) and its upload (upload_us).
-//   Variants: no mask, a mask (a round dish), and COVER at radius 25 with 50 stamps a tick.
+//   Variants: no mask, a mask (a round dish), and COVER at radius 25 with 50 stamps a tick, without
+//   and with the mask.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -277,6 +278,7 @@ BENCHMARK(BM_StrokeTick)
     ->Args({COPY, 0, 35})
     ->Args({COPY, 1, 35})
     ->Args({COVER, 0, 25})
+    ->Args({COVER, 1, 25})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(5)

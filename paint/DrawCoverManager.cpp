@@ -69,6 +69,20 @@ inline __m128 widenPixel(const uint8_t* px) {
     return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero));
 }
 
+// The blend of four pixels, pixel k with lane k of w4 and of o4 (= 1 - w4).
+template <bool kHold>
+inline void blendFour(uint8_t* __restrict c, const uint8_t* __restrict p, __m128 w4, __m128 o4) {
+    __m128 cf[4], pf[4];
+    widen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), cf);
+    widen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pf);
+    const __m128i r0 = blendPixel<kHold>(cf[0], pf[0], _mm_shuffle_ps(w4, w4, 0x00), _mm_shuffle_ps(o4, o4, 0x00));
+    const __m128i r1 = blendPixel<kHold>(cf[1], pf[1], _mm_shuffle_ps(w4, w4, 0x55), _mm_shuffle_ps(o4, o4, 0x55));
+    const __m128i r2 = blendPixel<kHold>(cf[2], pf[2], _mm_shuffle_ps(w4, w4, 0xaa), _mm_shuffle_ps(o4, o4, 0xaa));
+    const __m128i r3 = blendPixel<kHold>(cf[3], pf[3], _mm_shuffle_ps(w4, w4, 0xff), _mm_shuffle_ps(o4, o4, 0xff));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c),
+                     _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3)));
+}
+
 // coverBlend over a run of pixels, pixel i with the finite weight w[i] and om[i] = 1 - w[i], four
 // pixels at a time.
 template <bool kHold>
@@ -76,16 +90,7 @@ inline void blendRun(uint8_t* __restrict c, const uint8_t* __restrict p, const f
                      const float* __restrict om, std::size_t pixels) {
     std::size_t i = 0;
     for (; i + 4 <= pixels; i += 4) {
-        __m128 cf[4], pf[4];
-        widen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 4 * i)), cf);
-        widen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i)), pf);
-        const __m128 w4 = _mm_loadu_ps(w + i), o4 = _mm_loadu_ps(om + i);
-        const __m128i r0 = blendPixel<kHold>(cf[0], pf[0], _mm_shuffle_ps(w4, w4, 0x00), _mm_shuffle_ps(o4, o4, 0x00));
-        const __m128i r1 = blendPixel<kHold>(cf[1], pf[1], _mm_shuffle_ps(w4, w4, 0x55), _mm_shuffle_ps(o4, o4, 0x55));
-        const __m128i r2 = blendPixel<kHold>(cf[2], pf[2], _mm_shuffle_ps(w4, w4, 0xaa), _mm_shuffle_ps(o4, o4, 0xaa));
-        const __m128i r3 = blendPixel<kHold>(cf[3], pf[3], _mm_shuffle_ps(w4, w4, 0xff), _mm_shuffle_ps(o4, o4, 0xff));
-        const __m128i out = _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 4 * i), out);
+        blendFour<kHold>(c + 4 * i, p + 4 * i, _mm_loadu_ps(w + i), _mm_loadu_ps(om + i));
     }
     for (; i < pixels; ++i) {
         const __m128i r =
@@ -95,6 +100,32 @@ inline void blendRun(uint8_t* __restrict c, const uint8_t* __restrict p, const f
     }
 }
 
+// blendRun where the mask lets paint through: m holds the mask pixels of the run's own positions,
+// and a pixel whose mask alpha is 0 gets the weight 0, which leaves its bytes as they are. True
+// when some pixel was let through.
+template <bool kHold>
+inline bool blendRunMasked(uint8_t* __restrict c, const uint8_t* __restrict p, const uint8_t* m,
+                           const float* __restrict w, const float* __restrict om, std::size_t pixels) {
+    bool any = false;
+    std::size_t i = 0;
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * i)),
+                                            _mm_set1_epi32(static_cast<int>(0xff000000u)));
+        const __m128 closed = _mm_castsi128_ps(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
+        if (_mm_movemask_ps(closed) == 0xf) continue;
+        any = true;
+        const __m128 w4 = _mm_andnot_ps(closed, _mm_loadu_ps(w + i));
+        const __m128 o4 = _mm_or_ps(_mm_and_ps(closed, _mm_set1_ps(1.0f)), _mm_andnot_ps(closed, _mm_loadu_ps(om + i)));
+        blendFour<kHold>(c + 4 * i, p + 4 * i, w4, o4);
+    }
+    for (; i < pixels; ++i) {
+        if (m[4 * i + 3] == 0) continue;
+        any = true;
+        blendRun<kHold>(c + 4 * i, p + 4 * i, w + i, om + i, 1);
+    }
+    return any;
+}
+
 #else
 
 template <bool kHold>
@@ -102,6 +133,18 @@ inline void blendRun(uint8_t* __restrict c, const uint8_t* __restrict p, const f
                      const float* __restrict, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i)
         for (std::size_t k = 0; k < 4; ++k) c[4 * i + k] = DrawCoverManager::coverBlend(c[4 * i + k], p[4 * i + k], w[i]);
+}
+
+template <bool kHold>
+inline bool blendRunMasked(uint8_t* __restrict c, const uint8_t* __restrict p, const uint8_t* m,
+                           const float* __restrict w, const float* __restrict om, std::size_t pixels) {
+    bool any = false;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (m[4 * i + 3] == 0) continue;
+        any = true;
+        blendRun<kHold>(c + 4 * i, p + 4 * i, w + i, om + i, 1);
+    }
+    return any;
 }
 
 #endif
@@ -174,6 +217,12 @@ void DrawCoverManager::drawCoverData() {
         };
         // A paint picture as large as the canvas holds every pixel a stamp can reach.
         const bool paintHoldsCanvas = paint->getDataLen() >= canvas->getDataLen();
+        // A mask of the canvas's size (the usual case) is read at the canvas's offsets; one that is
+        // the canvas itself goes the general way.
+        const bool maskedDirect = fast && paintHoldsCanvas && mask && mask->getWidth() == width &&
+                                  mask->getHeight() == height && mask->getDataLen() == canvas->getDataLen() &&
+                                  mask->getData() != c;
+        const uint8_t* const maskBytes = maskedDirect ? mask->getData() : nullptr;
         for (const DrawRect& stamp : drawList) {
             if (fast && !mask && paintHoldsCanvas && !stamp.isCircle) {
                 // A rectangle without a mask: its columns, clipped once, on every row.
@@ -223,6 +272,21 @@ void DrawCoverManager::drawCoverData() {
                     blendRun<false>(c + off, p + off, discWeights_.data() + at, discOneMinus_.data() + at,
                                     static_cast<std::size_t>(x1 - x0 + 1));
                     written.add(y, x0, x1);
+                });
+                markWritten();
+                continue;
+            }
+            if (maskedDirect) {
+                // Under a mask of the canvas's size: its alpha read at the canvas's offsets.
+                forEachSpan(stamp, width, height, [&](int y, int x0, int x1) {
+                    const std::size_t off = 4 * (static_cast<std::size_t>(x0) + static_cast<std::size_t>(width) *
+                                                                                    static_cast<std::size_t>(height - y));
+                    const std::size_t pixels = static_cast<std::size_t>(x1 - x0 + 1);
+                    const float *w, *om;
+                    const bool any = rowWeights(stamp, y, x0, x1, w, om)
+                                         ? blendRunMasked<false>(c + off, p + off, maskBytes + off, w, om, pixels)
+                                         : blendRunMasked<true>(c + off, p + off, maskBytes + off, w, om, pixels);
+                    if (any) written.add(y, x0, x1);
                 });
                 markWritten();
                 continue;

@@ -350,7 +350,8 @@ TEST_F(PaintSurfaceTest, SpanPassesMatchPixelByPixelPasses) {
 
 // Cover blends from per-radius weight tables: radii at and around the table's limit, positive and
 // negative, circles and rectangles reaching past the table's square, and paint bytes equal to the
-// canvas bytes or at 0 and 255, where the single-precision sum decides the truncated byte.
+// canvas bytes or at 0 and 255, where the single-precision sum decides the truncated byte; without
+// a mask and with one.
 TEST_F(PaintSurfaceTest, CoverTablesMatchPixelByPixelPass) {
     std::mt19937 rng(8128);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -361,6 +362,13 @@ TEST_F(PaintSurfaceTest, CoverTablesMatchPixelByPixelPass) {
     for (uint8_t& b : extremes) b = uniform(0, 1) ? 255 : 0;
     for (uint8_t& b : random) b = static_cast<uint8_t>(uniform(0, 255));
     const std::vector<uint8_t>* paints[] = {&base, &extremes, &random};
+    // A mask closed on a third of its pixels, in runs and alone.
+    std::vector<uint8_t> maskBytes(base.size(), 255);
+    for (std::size_t i = 3; i < maskBytes.size(); i += 4)
+        if (uniform(0, 2) == 0) maskBytes[i] = 0;
+    for (int row = 40; row < 60; ++row)
+        std::fill(maskBytes.begin() + 4 * row * w, maskBytes.begin() + 4 * (row + 1) * w, 0);
+    RefPtr<Image> maskImage(Image::createWithData(w, h, maskBytes.data()));
     for (int radius : {1, 2, 7, 25, -25, 127, 128, 129, -128, -129, 300}) {
         for (int kind = 0; kind < 3; ++kind) {
             SCOPED_TRACE(testing::Message() << "radius " << radius << " paint " << kind);
@@ -385,15 +393,17 @@ TEST_F(PaintSurfaceTest, CoverTablesMatchPixelByPixelPass) {
             }
             // Centred far away: weights so large that only holding the sum to 0..255 gives the bytes.
             stamps.push_back({0, w - 1, 1, 3, -2000000000, 2, false});
-            RefPtr<Image> canvas(Image::createWithData(w, h, base.data()));
             RefPtr<Image> paint(Image::createWithData(w, h, paintBytes->data()));
-            RefPtr<Image> expected(Image::createWithData(w, h, base.data()));
-            paintref::Surface ref{expected.get(), paint.get(), nullptr, radius};
-            paintref::pass(ref, COVER, stamps);
-            use(canvas.get(), paint.get(), nullptr, radius);
-            run(COVER, stamps);
-            ASSERT_EQ(canvas->pixels(), expected->pixels());
-            EXPECT_EQ(surface->isChanged(), ref.changed);
+            for (Image* mask : {static_cast<Image*>(nullptr), maskImage.get()}) {
+                RefPtr<Image> canvas(Image::createWithData(w, h, base.data()));
+                RefPtr<Image> expected(Image::createWithData(w, h, base.data()));
+                paintref::Surface ref{expected.get(), paint.get(), mask, radius};
+                paintref::pass(ref, COVER, stamps);
+                use(canvas.get(), paint.get(), mask, radius);
+                run(COVER, stamps);
+                ASSERT_EQ(canvas->pixels(), expected->pixels()) << (mask ? "masked" : "no mask");
+                EXPECT_EQ(surface->isChanged(), ref.changed);
+            }
         }
     }
 }
