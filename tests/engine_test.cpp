@@ -6,6 +6,7 @@
 
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 
 using namespace eng;
@@ -279,3 +280,24 @@ TEST_F(EngineTest, TouchLocationsAreKept) {
 }
 
 }  // namespace
+
+TEST(RandomTest, InclusiveBoundsAndSeededSequences) {
+    eng::seedRandom(3);
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = eng::rand(0, 8);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 8);
+        sawMin |= v == 0;
+        sawMax |= v == 8;
+    }
+    EXPECT_TRUE(sawMin && sawMax) << "both bounds are drawn";
+    EXPECT_EQ(eng::random(5, 5), 5);
+    EXPECT_EQ(eng::random(5, 2), 5) << "an empty range gives its lower bound";
+    std::vector<int> first, second;
+    eng::seedRandom(11);
+    for (int i = 0; i < 20; ++i) first.push_back(eng::random(1, 1000));
+    eng::seedRandom(11);
+    for (int i = 0; i < 20; ++i) second.push_back(eng::rand(1, 1000));
+    EXPECT_EQ(first, second) << "one seed, one sequence";
+}
