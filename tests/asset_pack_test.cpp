@@ -135,9 +135,9 @@ bool parseRanges(const std::string& comment, std::vector<std::pair<int, int>>& r
 // Expands every "%d" / "%0Nd" of the pattern over its range.
 void expand(const std::string& pattern, const std::vector<std::pair<int, int>>& ranges, std::size_t index,
             std::vector<std::string>& out) {
-    static const std::regex spec(R"(%(0?\d*)d)");
+    static const std::regex intField(R"(%(0?\d*)d)");
     std::smatch m;
-    if (!std::regex_search(pattern, m, spec)) {
+    if (!std::regex_search(pattern, m, intField)) {
         out.push_back(pattern);
         return;
     }
