@@ -3,6 +3,7 @@
 #include "app/ADManager.h"
 #include "app/GameScene.h"
 #include "app/GameSoundManager.h"
+#include "framework/GameMediator.h"
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/ActionComposite.h"
@@ -34,16 +35,7 @@ bool StartScene::init() {
     eng::TextureCache::getInstance()->addImage("getfree.png");
     GameSoundManager::getInstance()->playBgSound("bg_start.mp3");
     // 2.
-    auto& dispatcher = eng::Director::getInstance()->getEventDispatcher();
-    auto* touch = eng::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    touch->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    touch->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touch, this);
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+    wireTouchAndKeys(this);
     // 3.
     background_ = GameReaderManager::getNodeReaderFile("start_bj.csb", "center", 1);
     addChild(background_, 0);

@@ -1,8 +1,29 @@
 // The base of every room: a layer wired to touch and key input while it is on the stage.
 #pragma once
 
+#include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Scene.h"
+
+// Registers on the owner a swallowing one-by-one touch listener (scene-graph priority) and a key
+// listener that call the owner's handlers; cancel and key-press handlers are optional.
+template <class Owner>
+void wireTouchAndKeys(Owner* owner) {
+    auto& dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    auto* touch = eng::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [owner](eng::Touch* t, eng::Event* e) { return owner->onTouchBegan(t, e); };
+    touch->onTouchMoved = [owner](eng::Touch* t, eng::Event* e) { owner->onTouchMoved(t, e); };
+    touch->onTouchEnded = [owner](eng::Touch* t, eng::Event* e) { owner->onTouchEnded(t, e); };
+    if constexpr (requires(eng::Touch* t, eng::Event* e) { owner->onTouchCancelled(t, e); })
+        touch->onTouchCancelled = [owner](eng::Touch* t, eng::Event* e) { owner->onTouchCancelled(t, e); };
+    dispatcher.addEventListenerWithSceneGraphPriority(touch, owner);
+    auto* keys = eng::EventListenerKeyboard::create();
+    if constexpr (requires(eng::KeyCode k, eng::Event* e) { owner->onKeyPressed(k, e); })
+        keys->onKeyPressed = [owner](eng::KeyCode k, eng::Event* e) { owner->onKeyPressed(k, e); };
+    keys->onKeyReleased = [owner](eng::KeyCode k, eng::Event* e) { owner->onKeyReleased(k, e); };
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, owner);
+}
 
 class GameMediator : public eng::Layer {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Pixels.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/TextureCache.h"
@@ -143,11 +144,8 @@ void premultiplyRun(uint32_t* __restrict out, const uint8_t* __restrict rgba, st
     for (std::size_t i = 0; i < pixels; ++i) {
         const uint8_t* p = rgba + 4 * i;
         const uint32_t a = p[3];
-        uint32_t r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
-        r = (r + (r >> 8)) >> 8;
-        g = (g + (g >> 8)) >> 8;
-        b = (b + (b >> 8)) >> 8;
-        out[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        out[i] = (a << 24) | (eng::mulDiv255(p[0], a) << 16) | (eng::mulDiv255(p[1], a) << 8) |
+                 eng::mulDiv255(p[2], a);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/Pixels.h"
 
 namespace eng {
 
@@ -49,12 +50,9 @@ void RenderTarget::beginWithClear(float r, float g, float b, float a) {
 void RenderTarget::clear(float r, float g, float b, float a) {
     if (texture_->getPixelsWide() == 0) return;
     auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-    const uint32_t alpha = byte(a);
-    auto premul = [alpha](uint32_t c) {
-        uint32_t t = c * alpha + 128;
-        return (t + (t >> 8)) >> 8;
-    };
-    const uint32_t px = (alpha << 24) | (premul(byte(r)) << 16) | (premul(byte(g)) << 8) | premul(byte(b));
+    const uint8_t rgba[4] = {static_cast<uint8_t>(byte(r)), static_cast<uint8_t>(byte(g)),
+                             static_cast<uint8_t>(byte(b)), static_cast<uint8_t>(byte(a))};
+    const uint32_t px = premultiply(rgba);
     uint32_t* data = texture_->data();
     std::fill(data, data + static_cast<std::size_t>(getPixelsWide()) * getPixelsHigh(), px);
     texture_->markChanged();

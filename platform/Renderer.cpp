@@ -9,6 +9,7 @@
 
 #include "platform/ClipNode.h"
 #include "platform/Node.h"
+#include "platform/Pixels.h"
 #include "platform/Texture.h"
 
 namespace eng {
@@ -25,13 +26,26 @@ inline uint8_t mul255(unsigned a, unsigned b) {
     return static_cast<uint8_t>(a * b / 255);
 }
 
+struct Bounds {
+    float minX, minY, maxX, maxY;
+};
+
+// The upright box around a w x h box carried by m.
+Bounds boundsOf(const AffineTransform& m, float w, float h) {
+    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX, maxY};
+}
+
 inline uint32_t premultipliedPixel(Color4B c) {
-    const uint32_t a = c.a;
-    auto mul = [a](uint32_t v) {
-        uint32_t t = v * a + 128;
-        return (t + (t >> 8)) >> 8;
-    };
-    return (a << 24) | (mul(c.r) << 16) | (mul(c.g) << 8) | mul(c.b);
+    const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
+    return premultiply(rgba);
 }
 
 // Whole-pixel edges of a span, forgiving float noise so that exact edges don't grow a pixel.
@@ -191,26 +205,7 @@ const std::vector<uint8_t>& Renderer::renderFrame(Node* root, int width, int hei
     render(root, width, height);
     rgba_.resize(framebuffer_.size() * 4);
     uint8_t* out = rgba_.data();
-    for (std::size_t i = 0; i < framebuffer_.size(); ++i, out += 4) {
-        const uint32_t px = framebuffer_[i];
-        const uint32_t a = px >> 24;
-        if (a == 255) {
-            // ARGB in a word to the bytes R, G, B, A.
-            const uint32_t rgbaWord = (px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16);
-            std::memcpy(out, &rgbaWord, 4);
-        } else {
-            uint32_t r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
-            if (a) {
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            }
-            out[0] = static_cast<uint8_t>(r);
-            out[1] = static_cast<uint8_t>(g);
-            out[2] = static_cast<uint8_t>(b);
-            out[3] = static_cast<uint8_t>(a);
-        }
-    }
+    for (std::size_t i = 0; i < framebuffer_.size(); ++i, out += 4) unpremultiply(framebuffer_[i], out);
     return rgba_;
 }
 
@@ -351,16 +346,8 @@ void Renderer::visit(Node* node, const AffineTransform& parentToWindow, uint8_t 
     const bool clipping = clip && clip->isClippingEnabled();
     if (clipping) {
         const Size& s = node->getContentSize();
-        const Vec2 corners[4] = {toWindow.apply({0, 0}), toWindow.apply({s.width, 0}),
-                                 toWindow.apply({0, s.height}), toWindow.apply({s.width, s.height})};
-        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-        for (const Vec2& p : corners) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        pushClip({minX, minY, maxX - minX, maxY - minY});
+        const Bounds b = boundsOf(toWindow, s.width, s.height);
+        pushClip({b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY});
     }
 
     const std::vector<Node*>& children = node->getChildren();
@@ -407,16 +394,9 @@ Rect Renderer::currentClip() const {
 }
 
 Renderer::IRect Renderer::deviceBounds(const AffineTransform& m, float w, float h) const {
-    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    IRect r{floorEdge(clampCoord(minX)), floorEdge(clampCoord(minY)), ceilEdge(clampCoord(maxX)),
-            ceilEdge(clampCoord(maxY))};
+    const Bounds b = boundsOf(m, w, h);
+    IRect r{floorEdge(clampCoord(b.minX)), floorEdge(clampCoord(b.minY)), ceilEdge(clampCoord(b.maxX)),
+            ceilEdge(clampCoord(b.maxY))};
     if (clips_.empty()) return {};
     const IRect& c = clips_.back();
     r.x0 = std::max(r.x0, c.x0);
