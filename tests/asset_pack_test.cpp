@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -385,6 +386,10 @@ TEST_F(AssetPackTest, AssetPackGeneratorNamesTheEntryOfADescriptionMistake) {
              "children": []}]})", "x.json extend[0]: l.csb has no child \"nope\""},
         {R"({"pictures": [}}]})", "x.json: "},
         {R"({"sprites": []})", "x.json: unknown section \"sprites\""},
+        {R"({"pictures": [{"file": "a.png", "size": [8, 8], "layers": [{"shape": "rect", "at": [0, 0, 4]}]}]})",
+         "x.json pictures[0] a.png.layers[0]: \"at\" must be [x, y, width, height]"},
+        {R"({"pictures": [{"file": "a.png", "size": [8, 8], "layers": [{"shape": "rect", "file": "b.png"}]}]})",
+         "a.png.layers[0]: unknown layer key \"file\""},
     };
     const fs::path dir = fs::path(BENTO_BINARY_DIR) / "asset-description-test";
     for (const auto& c : cases) {
@@ -400,6 +405,32 @@ TEST_F(AssetPackTest, AssetPackGeneratorNamesTheEntryOfADescriptionMistake) {
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+    fs::remove_all(dir);
+}
+
+// A layered picture draws each layer's shape inside its own box, in order, over the base shape.
+TEST_F(AssetPackTest, AssetPackGeneratorDrawsLayersInTheirBoxes) {
+    const fs::path generator = fs::path(BENTO_BINARY_DIR) / "bento_assetgen";
+    if (!fs::exists(generator)) GTEST_SKIP() << "no generator in this build";
+    const fs::path dir = fs::path(BENTO_BINARY_DIR) / "asset-layers-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "in");
+    std::ofstream(dir / "in" / "x.json") << R"({"pictures": [{"file": "a.png", "size": [40, 20], "layers": [
+        {"shape": "fill", "color": "#ff0000", "at": [0, 0, 20, 20]},
+        {"shape": "fill", "color": "#0000ff", "at": [10, 0, 10, 10]}]}]})";
+    const std::string cmd = "\"" + generator.string() + "\" \"" + (dir / "in").string() + "\" \"" +
+                            (dir / "out").string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithFile((dir / "out" / "a.png").string()));
+    auto at = [&](int x, int y) {
+        const auto& px = picture.pixels();
+        const std::size_t i = (static_cast<std::size_t>(y) * 40 + x) * 4;
+        return std::array<int, 4>{px[i], px[i + 1], px[i + 2], px[i + 3]};
+    };
+    EXPECT_EQ(at(5, 15), (std::array<int, 4>{255, 0, 0, 255}));   // first layer, bottom left
+    EXPECT_EQ(at(15, 5), (std::array<int, 4>{0, 0, 255, 255}));   // second layer over it, top
+    EXPECT_EQ(at(30, 10)[3], 0);                                  // outside every box
     fs::remove_all(dir);
 }
 

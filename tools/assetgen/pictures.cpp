@@ -688,6 +688,15 @@ void shapeSplash(const Canvas& c) {
               c.color("label_color", {1, 1, 1, 1}));
 }
 
+// One shape of a layered picture, in its own box of the picture.
+struct Layer {
+    const json& d;
+    std::string where;
+    const ShapeFn* fn = nullptr;
+    double x = 0, y = 0, w = 0, h = 0;
+    double rotation = 0;
+};
+
 const std::map<std::string, ShapeFn>& shapes() {
     static const std::map<std::string, ShapeFn> table = {
         {"fill", shapeFill},     {"transparent", shapeTransparent}, {"background", shapeBackground},
@@ -698,6 +707,69 @@ const std::map<std::string, ShapeFn>& shapes() {
         {"splash", shapeSplash}, {"hill", shapeHill},               {"sun", shapeSun},
     };
     return table;
+}
+
+const ShapeFn& shapeNamed(const std::string& shape, const std::string& where) {
+    auto fn = shapes().find(shape);
+    if (fn == shapes().end()) throw DescriptionError(where + ": unknown shape \"" + shape + "\"");
+    return fn->second;
+}
+
+// The keys a picture may have; a layer has the same but "file", "size" and "layers", and has
+// "at" and "rotation" of its own.
+void checkKeys(const json& d, bool picture, const std::string& where) {
+    static const char* kShapeKeys[] = {"shape", "color", "color2", "label",  "label_color", "symbol",
+                                       "cells", "split", "pattern", "rim", "radius",      "note"};
+    static const char* kPictureKeys[] = {"file", "size", "layers"};
+    static const char* kLayerKeys[] = {"at", "rotation"};
+    if (!d.is_object()) throw DescriptionError(where + ": a picture or layer is an object");
+    auto in = [](const std::string& key, const auto& keys) {
+        return std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) !=
+               std::end(keys);
+    };
+    for (auto it = d.begin(); it != d.end(); ++it) {
+        const bool known = in(it.key(), kShapeKeys) || (picture ? in(it.key(), kPictureKeys) : in(it.key(), kLayerKeys));
+        if (!known) throw DescriptionError(where + ": unknown " + (picture ? "picture" : "layer") + " key \"" + it.key() + "\"");
+    }
+}
+
+// Reads one layer: a shape drawn into (and clipped to) the box "at" [x, y, width, height] (pixels from the top
+// left of the picture, whole picture by default), turned by "rotation" degrees about the box's
+// middle.
+Layer readLayer(const json& d, const std::string& where, int width, int height) {
+    checkKeys(d, false, where);
+    Layer layer{d, where};
+    layer.w = width;
+    layer.h = height;
+    layer.fn = &shapeNamed(d.value("shape", ""), where);
+    if (d.contains("at")) {
+        const json& at = d["at"];
+        if (!at.is_array() || at.size() != 4 || !std::all_of(at.begin(), at.end(), [](const json& v) { return v.is_number(); }))
+            throw DescriptionError(where + ": \"at\" must be [x, y, width, height]");
+        layer.x = at[0].get<double>();
+        layer.y = at[1].get<double>();
+        layer.w = at[2].get<double>();
+        layer.h = at[3].get<double>();
+        if (layer.w <= 0 || layer.h <= 0) throw DescriptionError(where + ": a layer's width and height must be positive");
+    }
+    if (d.contains("rotation")) {
+        if (!d["rotation"].is_number()) throw DescriptionError(where + ": \"rotation\" must be a number");
+        layer.rotation = d["rotation"].get<double>();
+    }
+    return layer;
+}
+
+void drawLayer(cairo_t* cr, const Layer& layer) {
+    cairo_save(cr);
+    cairo_translate(cr, layer.x + layer.w / 2, layer.y + layer.h / 2);
+    cairo_rotate(cr, layer.rotation * kPi / 180.0);
+    cairo_translate(cr, -layer.w / 2, -layer.h / 2);
+    cairo_rectangle(cr, 0, 0, layer.w, layer.h);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    Canvas canvas{cr, layer.w, layer.h, layer.d, layer.where};
+    (*layer.fn)(canvas);
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -717,22 +789,22 @@ Rgba parseColor(const json& value, const std::string& where) {
 }
 
 std::vector<uint8_t> drawPicture(const json& picture, int& width, int& height, const std::string& where) {
-    static const char* kKeys[] = {"file",  "size",  "shape",  "color",   "color2", "label",  "label_color",
-                                  "symbol", "cells", "split", "pattern", "rim",    "radius", "note"};
-    for (auto it = picture.begin(); it != picture.end(); ++it) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
-            std::end(kKeys))
-            throw DescriptionError(where + ": unknown picture key \"" + it.key() + "\"");
-    }
+    checkKeys(picture, true, where);
     if (!picture.contains("size") || !picture["size"].is_array() || picture["size"].size() != 2)
         throw DescriptionError(where + ": \"size\" must be [width, height]");
     width = picture["size"][0].get<int>();
     height = picture["size"][1].get<int>();
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
         throw DescriptionError(where + ": size out of range 1..4096");
-    std::string shape = picture.value("shape", "");
-    auto fn = shapes().find(shape);
-    if (fn == shapes().end()) throw DescriptionError(where + ": unknown shape \"" + shape + "\"");
+    const bool layered = picture.contains("layers");
+    if (layered && !picture["layers"].is_array()) throw DescriptionError(where + ": \"layers\" must be a list");
+    const ShapeFn* fn = nullptr;
+    if (!layered || picture.contains("shape")) fn = &shapeNamed(picture.value("shape", ""), where);
+    std::vector<Layer> layers;
+    if (layered) {
+        for (std::size_t i = 0; i < picture["layers"].size(); ++i)
+            layers.push_back(readLayer(picture["layers"][i], where + ".layers[" + std::to_string(i) + "]", width, height));
+    }
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
@@ -745,7 +817,8 @@ std::vector<uint8_t> drawPicture(const json& picture, int& width, int& height, c
     cairo_font_options_destroy(fo);
     Canvas canvas{cr, static_cast<double>(width), static_cast<double>(height), picture, where};
     try {
-        fn->second(canvas);
+        if (fn) (*fn)(canvas);
+        for (const Layer& layer : layers) drawLayer(cr, layer);
     } catch (...) {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
