@@ -52,6 +52,11 @@ public:
 
 private:
     Director() = default;
+    // The services come first so that they are destroyed last: a scene still running at exit
+    // drops its nodes' actions, schedules and listeners while the services are there.
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
     Size winSize_{768, 1024};
     float interval_ = 1.f / 60.f;
     RefPtr<Scene> running_;
@@ -59,9 +64,6 @@ private:
     bool paused_ = false;
     unsigned long frames_ = 0;
     double totalTime_ = 0;
-    Scheduler scheduler_;
-    ActionManager actions_;
-    EventDispatcher events_;
 };
 
 }  // namespace eng

@@ -1,13 +1,18 @@
 // Director, scheduler and input dispatch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/ActionComposite.h"
+#include "platform/Actions.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/TextureCache.h"
 
 using namespace eng;
 
@@ -300,4 +305,29 @@ TEST(RandomTest, InclusiveBoundsAndSeededSequences) {
     eng::seedRandom(11);
     for (int i = 0; i < 20; ++i) second.push_back(eng::rand(1, 1000));
     EXPECT_EQ(first, second) << "one seed, one sequence";
+}
+
+// A process that ends while the director still runs a scene (no reset) tears that scene down
+// while the scheduler, the action manager, the event dispatcher and the texture cache its nodes
+// use are still there. The child process exits; ASan reports any use after free.
+TEST(DirectorExitTest, ExitWithARunningSceneTearsItDownSafely) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            eng::TextureCache::setAssetRoot(BENTO_ASSET_DIR);
+            eng::Director* director = eng::Director::getInstance();
+            eng::Scene* scene = eng::Scene::create();
+            eng::Sprite* sprite = eng::Sprite::create("loading.png");
+            scene->addChild(sprite);
+            sprite->runAction(eng::RepeatForever::create(eng::RotateBy::create(1.f, 90.f)));
+            sprite->schedule([](float) {}, 0.1f, "tick");
+            auto* listener = eng::EventListenerTouchOneByOne::create();
+            listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+            director->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, sprite);
+            director->runWithScene(scene);
+            director->step(1.f / 60.f);
+            director->getEventDispatcher().touchBegan(0, {10, 10});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
