@@ -56,9 +56,15 @@ inline int ceilEdge(float v) {
     return static_cast<int>(std::ceil(v - 1e-3f));
 }
 
-// Keeps coordinates inside what int and pixman's 16.16 fixed point can hold.
+// Keeps coordinates inside what int and pixman's 16.16 fixed point can hold; NaN goes to the low
+// end, so a box made of NaN is empty.
 inline float clampCoord(float v) {
-    return std::clamp(v, -30000.f, 30000.f);
+    return v > -30000.f ? std::min(v, 30000.f) : -30000.f;
+}
+
+// pixman's 16.16 fixed point holds -32768..32767; NaN fails the test too.
+inline bool fitsFixed(double v) {
+    return std::fabs(v) < 32767.0;
 }
 
 // a x b / 255 on both 8-bit lanes of 0x00ff00ff-masked words, rounded.
@@ -460,6 +466,9 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     if (std::fabs(det) < 1e-9) return;
     const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     const double itx = (c * ty - d * tx) / det, ity = (b * tx - a * ty) / det;
+    // A map pixman cannot hold samples nothing that could be seen.
+    if (!fitsFixed(ia) || !fitsFixed(ib) || !fitsFixed(ic) || !fitsFixed(id) || !fitsFixed(itx) || !fitsFixed(ity))
+        return;
     pixman_transform_t t;
     t.matrix[0][0] = pixman_double_to_fixed(ia);
     t.matrix[0][1] = pixman_double_to_fixed(ic);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,57 @@ TEST_F(RenderTest, ScaledOpaqueSpriteBlendsItsEdgesWithWhatIsBelow) {
     EXPECT_TRUE(near(pixel(30, 40), kRed));
     EXPECT_TRUE(near(pixel(20, 40), kWhite));
     EXPECT_TRUE(near(pixel(70, 40), kRed));
+}
+
+// Transforms no file or action should make, but that arithmetic can: non-finite ones draw
+// nothing, extreme finite ones draw what they can; none reaches an int or a 16.16 conversion
+// out of range (the sanitizer build checks the conversions).
+TEST_F(RenderTest, NonFiniteAndExtremeTransformsNeverBreakTheFrame) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> spoil;
+        bool drawsNothing;
+    };
+    const Case cases[] = {
+        {"scale NaN", [&](Node* n) { n->setScale(nan); }, true},
+        {"scale inf", [&](Node* n) { n->setScale(inf); }, true},
+        {"x scale inf", [&](Node* n) { n->setScale(inf, 1.f); }, true},
+        {"position NaN", [&](Node* n) { n->setPosition(nan, 10); }, true},
+        {"position inf", [&](Node* n) { n->setPosition(10, -inf); }, true},
+        {"rotation NaN", [&](Node* n) { n->setRotation(nan); }, true},
+        {"thin and tall", [&](Node* n) { n->setScale(1e-6f, 1e6f); }, false},
+        {"far away", [&](Node* n) { n->setPosition(1e30f, -1e30f); }, false},
+        {"huge", [&](Node* n) { n->setScale(1e30f); }, false},
+        {"huge and turned", [&](Node* n) { n->setScale(1e30f); n->setRotation(30); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int kind = 0; kind < 4; ++kind) {
+            Scene* scene = Scene::create();
+            scene->addChild(LayerColor::create({255, 255, 255, 255}));
+            Node* spoilt = nullptr;
+            if (kind == 0) {
+                spoilt = Sprite::createWithTexture(quadrantTexture(10, 10, kRed, kRed, kRed, kRed));
+                spoilt->setPosition(50, 40);
+            } else if (kind == 1) {
+                spoilt = Sprite::createWithTexture(quadrantTexture(10, 10, kRed, kRed, kRed, kRed));
+                spoilt->setPosition(50, 40);
+                spoilt->setRotation(20);
+            } else if (kind == 2) {
+                spoilt = LayerColor::create({255, 0, 0, 255}, 10, 10);
+            } else {
+                spoilt = ClipNode::create({20, 20});
+                spoilt->addChild(LayerColor::create({255, 0, 0, 255}, 100, 100));
+            }
+            c.spoil(spoilt);
+            scene->addChild(spoilt);
+            frame(scene);
+            if (!c.drawsNothing) continue;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) ASSERT_TRUE(near(pixel(x, y), kWhite, 0)) << kind << ": " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(RenderTest, HiddenSubtreesAreSkippedAndZOrderDecidesWhatIsOnTop) {
