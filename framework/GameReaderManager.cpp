@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/GameOther.h"
+#include "platform/AssetNumber.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
 #include "platform/Log.h"
@@ -30,21 +32,21 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-float number(const json& v, const std::string& where, const char* key) {
-    if (!v.is_number()) throw LayoutError(where + ": \"" + key + "\" is not a number");
-    return v.get<float>();
+float number(const json& v, const std::string& where, const char* key, eng::NumberRange range) {
+    std::string error;
+    if (std::optional<float> n = eng::readAssetNumber(v, range, error)) return *n;
+    throw LayoutError(where + ": \"" + key + "\" " + error);
 }
 
-eng::Vec2 pair(const json& v, const std::string& where, const char* key) {
+eng::Vec2 pair(const json& v, const std::string& where, const char* key, eng::NumberRange range) {
     if (!v.is_array() || v.size() != 2) throw LayoutError(where + ": \"" + key + "\" is not a pair of numbers");
-    return {number(v[0], where, key), number(v[1], where, key)};
+    return {number(v[0], where, key, range), number(v[1], where, key, range)};
 }
 
 int integer(const json& v, const std::string& where, const char* key, int lo, int hi) {
-    if (!v.is_number_integer()) throw LayoutError(where + ": \"" + key + "\" is not a whole number");
-    long long value = v.get<long long>();
-    if (value < lo || value > hi) throw LayoutError(where + ": \"" + key + "\" is out of range");
-    return static_cast<int>(value);
+    std::string error;
+    if (std::optional<int> n = eng::readAssetInteger(v, lo, hi, error)) return *n;
+    throw LayoutError(where + ": \"" + key + "\" " + error);
 }
 
 bool flag(const json& v, const std::string& where, const char* key) {
@@ -100,21 +102,21 @@ eng::Node* buildNode(const json& d, const std::string& where, int depth) {
 
     node->setName(name);
     if (d.contains("tag")) node->setTag(integer(d["tag"], here, "tag", INT32_MIN, INT32_MAX));
-    if (d.contains("position")) node->setPosition(pair(d["position"], here, "position"));
-    if (d.contains("anchor")) node->setAnchorPoint(pair(d["anchor"], here, "anchor"));
+    if (d.contains("position")) node->setPosition(pair(d["position"], here, "position", eng::kAnyUnits));
+    if (d.contains("anchor")) node->setAnchorPoint(pair(d["anchor"], here, "anchor", eng::kAnyScale));
     if (d.contains("size") && !sprite) {
-        eng::Vec2 s = pair(d["size"], here, "size");
+        eng::Vec2 s = pair(d["size"], here, "size", eng::kAnyUnits);
         node->setContentSize({s.x, s.y});
     }
     if (d.contains("scale")) {
         if (d["scale"].is_array()) {
-            eng::Vec2 s = pair(d["scale"], here, "scale");
+            eng::Vec2 s = pair(d["scale"], here, "scale", eng::kAnyScale);
             node->setScale(s.x, s.y);
         } else {
-            node->setScale(number(d["scale"], here, "scale"));
+            node->setScale(number(d["scale"], here, "scale", eng::kAnyScale));
         }
     }
-    if (d.contains("rotation")) node->setRotation(number(d["rotation"], here, "rotation"));
+    if (d.contains("rotation")) node->setRotation(number(d["rotation"], here, "rotation", eng::kAnyDegrees));
     if (d.contains("visible")) node->setVisible(flag(d["visible"], here, "visible"));
     if (d.contains("opacity")) node->setOpacity(static_cast<uint8_t>(integer(d["opacity"], here, "opacity", 0, 255)));
     if (d.contains("color") && type != "layer") {
@@ -185,6 +187,10 @@ eng::Node* GameReaderManager::loadLayout(const std::string& file) {
     } catch (const json::parse_error& e) {
         eng::logError(kLogTag, "layout \"" + file + "\" is not valid JSON at " + textPlace(text.str(), e.byte) +
                                    " (" + path + ")");
+        return emptyRoot();
+    } catch (const json::exception& e) {
+        // A number too large for a double, for one.
+        eng::logError(kLogTag, "layout \"" + file + "\" is not valid JSON: " + e.what() + " (" + path + ")");
         return emptyRoot();
     }
     try {

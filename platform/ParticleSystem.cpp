@@ -8,6 +8,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "platform/AssetNumber.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -20,8 +21,7 @@ namespace {
 // One value of the property list.
 struct PlistValue {
     enum Kind { Number, Text, Boolean } kind = Number;
-    double number = 0;
-    std::string text;
+    std::string text;  // a number's or a boolean's ("1", "0") as written
 };
 
 std::string trim(const std::string& s) {
@@ -125,17 +125,11 @@ bool parseDict(const std::string& text, std::map<std::string, PlistValue>& value
         PlistValue v;
         if (tag == "true/" || tag == "false/") {
             v.kind = PlistValue::Boolean;
-            v.number = tag == "true/" ? 1 : 0;
+            v.text = tag == "true/" ? "1" : "0";
         } else if (tag == "real" || tag == "integer") {
-            std::string body;
-            if (!elementText(text, pos, tag, body)) {
+            // Read as a number, in its field's range, when the key is looked up.
+            if (!elementText(text, pos, tag, v.text)) {
                 error = "key \"" + key + "\": unclosed <" + tag + ">";
-                return false;
-            }
-            char* end = nullptr;
-            v.number = std::strtod(body.c_str(), &end);
-            if (body.empty() || *end != '\0' || !std::isfinite(v.number)) {
-                error = "key \"" + key + "\": \"" + body + "\" is not a number";
                 return false;
             }
         } else if (tag == "string") {
@@ -154,6 +148,9 @@ bool parseDict(const std::string& text, std::map<std::string, PlistValue>& value
         values[key] = v;
     }
 }
+
+// Bounded so a typo cannot ask for millions of quads.
+constexpr int kMostParticles = 10000;
 
 // Uniform in [-1, 1).
 float spread() { return random01() * 2.f - 1.f; }
@@ -176,41 +173,48 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
 bool ParticleSystem::parse(const std::string& text, ParticleConfig& c, std::string& error) {
     std::map<std::string, PlistValue> values;
     if (!parseDict(text, values, error)) return false;
-    auto num = [&](const char* key, float& field) {
+    bool ok = true;
+    auto num = [&](const std::string& key, float& field, NumberRange range) {
         auto it = values.find(key);
-        if (it != values.end() && it->second.kind != PlistValue::Text) field = static_cast<float>(it->second.number);
+        if (!ok || it == values.end() || it->second.kind == PlistValue::Text) return;
+        std::string why;
+        if (std::optional<float> v = parseAssetNumber(it->second.text, range, why)) {
+            field = *v;
+        } else {
+            error = "key \"" + key + "\": " + why;
+            ok = false;
+        }
     };
     if (auto it = values.find("texture"); it != values.end()) c.texture = it->second.text;
     float maxParticles = static_cast<float>(c.maxParticles);
-    num("maxParticles", maxParticles);
-    // Bounded so a typo cannot ask for millions of quads.
-    c.maxParticles = static_cast<int>(std::clamp(maxParticles, 0.f, 10000.f));
-    num("duration", c.duration);
-    num("emissionRate", c.emissionRate);
-    num("life", c.life);
-    num("lifeVariance", c.lifeVariance);
-    num("speed", c.speed);
-    num("speedVariance", c.speedVariance);
-    num("angle", c.angle);
-    num("angleVariance", c.angleVariance);
-    num("gravityX", c.gravity.x);
-    num("gravityY", c.gravity.y);
-    num("positionVarianceX", c.positionVariance.x);
-    num("positionVarianceY", c.positionVariance.y);
-    num("startSize", c.startSize);
-    num("startSizeVariance", c.startSizeVariance);
-    num("endSize", c.endSize);
-    num("endSizeVariance", c.endSizeVariance);
+    num("maxParticles", maxParticles, kAnyCount);
+    c.maxParticles = static_cast<int>(std::clamp(maxParticles, 0.f, static_cast<float>(kMostParticles)));
+    num("duration", c.duration, kAnySeconds);
+    num("emissionRate", c.emissionRate, kAnyCount);
+    num("life", c.life, kAnySeconds);
+    num("lifeVariance", c.lifeVariance, kAnySeconds);
+    num("speed", c.speed, kAnyUnits);
+    num("speedVariance", c.speedVariance, kAnyUnits);
+    num("angle", c.angle, kAnyDegrees);
+    num("angleVariance", c.angleVariance, kAnyDegrees);
+    num("gravityX", c.gravity.x, kAnyUnits);
+    num("gravityY", c.gravity.y, kAnyUnits);
+    num("positionVarianceX", c.positionVariance.x, kAnyUnits);
+    num("positionVarianceY", c.positionVariance.y, kAnyUnits);
+    num("startSize", c.startSize, kAnyUnits);
+    num("startSizeVariance", c.startSizeVariance, kAnyUnits);
+    num("endSize", c.endSize, kAnyUnits);
+    num("endSizeVariance", c.endSizeVariance, kAnyUnits);
     static const char* kChannels[] = {"Red", "Green", "Blue", "Alpha"};
     for (int i = 0; i < 4; ++i) {
-        num((std::string("startColor") + kChannels[i]).c_str(), c.startColor[i]);
-        num((std::string("endColor") + kChannels[i]).c_str(), c.endColor[i]);
+        num(std::string("startColor") + kChannels[i], c.startColor[i], kAnyScale);
+        num(std::string("endColor") + kChannels[i], c.endColor[i], kAnyScale);
     }
-    num("startColorVariance", c.startColorVariance);
-    num("endColorVariance", c.endColorVariance);
-    num("spin", c.spin);
-    num("spinVariance", c.spinVariance);
-    return true;
+    num("startColorVariance", c.startColorVariance, kAnyScale);
+    num("endColorVariance", c.endColorVariance, kAnyScale);
+    num("spin", c.spin, kAnyDegrees);
+    num("spinVariance", c.spinVariance, kAnyDegrees);
+    return ok;
 }
 
 bool ParticleSystem::init(const std::string& plistFile) {
@@ -243,6 +247,7 @@ bool ParticleSystem::init(const ParticleConfig& config) {
 
 void ParticleSystem::applyConfig() {
     ParticleConfig& c = config_;
+    c.maxParticles = std::clamp(c.maxParticles, 0, kMostParticles);
     c.life = std::max(0.f, c.life);
     if (c.endSize < 0) c.endSize = c.startSize;
     for (int i = 0; i < 4; ++i)
@@ -310,11 +315,15 @@ void ParticleSystem::emit() {
 void ParticleSystem::update(float dt) {
     if (dt <= 0) return;
     if (active_) {
+        // Whole particles due this frame; those beyond the budget are dropped. Counting them
+        // off one by one would never end for a rate so large that subtracting 1 changes nothing.
         emitCounter_ += dt * rate_;
-        while (emitCounter_ >= 1.f) {
-            emitCounter_ -= 1.f;
-            if (particles_.size() < static_cast<std::size_t>(config_.maxParticles)) emit();
-        }
+        const float due = std::floor(emitCounter_);
+        emitCounter_ -= due;
+        const auto budget = static_cast<std::size_t>(config_.maxParticles);
+        const std::size_t room = particles_.size() < budget ? budget - particles_.size() : 0;
+        const std::size_t count = due < static_cast<float>(room) ? static_cast<std::size_t>(due) : room;
+        for (std::size_t i = 0; i < count; ++i) emit();
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
     }

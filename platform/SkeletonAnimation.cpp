@@ -1,10 +1,12 @@
 #include "platform/SkeletonAnimation.h"
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/AssetNumber.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
@@ -45,15 +47,34 @@ std::string parseAtlas(const std::string& text, std::map<std::string, Region>& r
             picture = name;
             continue;
         }
-        Region r{};
-        if (!(words >> r.x >> r.y >> r.w >> r.h) || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0) {
-            error = "line " + std::to_string(lineNo) + ": expected \"name x y width height\"";
+        std::string x, y, w, h, why;
+        std::optional<int> rx, ry, rw, rh;
+        if (!(words >> x >> y >> w >> h) || !(rx = parseAssetInteger(x, 0, INT_MAX, why)) ||
+            !(ry = parseAssetInteger(y, 0, INT_MAX, why)) || !(rw = parseAssetInteger(w, 1, INT_MAX, why)) ||
+            !(rh = parseAssetInteger(h, 1, INT_MAX, why))) {
+            error = "line " + std::to_string(lineNo) + ": expected \"name x y width height\"" +
+                    (why.empty() ? "" : " (" + why + ")");
             return "";
         }
+        const Region r{*rx, *ry, *rw, *rh};
         regions[name] = r;
     }
     if (picture.empty()) error = "no picture named";
     return picture;
+}
+
+// The number under key in a JSON object, or the fallback when the key is absent.
+float field(const json& object, const char* key, float fallback, NumberRange range, const std::string& where) {
+    if (!object.contains(key)) return fallback;
+    std::string why;
+    if (std::optional<float> v = readAssetNumber(object[key], range, why)) return *v;
+    throw std::runtime_error(where + ": \"" + key + "\" " + why);
+}
+
+float number(const json& value, NumberRange range, const std::string& where) {
+    std::string why;
+    if (std::optional<float> v = readAssetNumber(value, range, why)) return *v;
+    throw std::runtime_error(where + ": " + why);
 }
 
 }  // namespace
@@ -101,11 +122,19 @@ bool SkeletonAnimation::load(const std::string& skeletonFile, const std::string&
         for (const json& b : doc.at("bones")) {
             Bone bone;
             bone.name = b.at("name").get<std::string>();
-            bone.x = b.value("x", 0.f) * scale;
-            bone.y = b.value("y", 0.f) * scale;
-            bone.rotation = b.value("rotation", 0.f);
-            bone.scaleX = b.value("scaleX", 1.f);
-            bone.scaleY = b.value("scaleY", 1.f);
+            const std::string where = "bone \"" + bone.name + "\"";
+            bone.x = field(b, "x", 0.f, kAnyUnits, where) * scale;
+            bone.y = field(b, "y", 0.f, kAnyUnits, where) * scale;
+            bone.rotation = field(b, "rotation", 0.f, kAnyDegrees, where);
+            bone.scaleX = field(b, "scaleX", 1.f, kAnyScale, where);
+            bone.scaleY = field(b, "scaleY", 1.f, kAnyScale, where);
+            int z = 0;
+            if (b.contains("z")) {
+                std::string why;
+                const std::optional<int> order = readAssetInteger(b["z"], -100000, 100000, why);
+                if (!order) throw std::runtime_error(where + ": \"z\" " + why);
+                z = *order;
+            }
             if (boneIndex.count(bone.name)) throw std::runtime_error("bone \"" + bone.name + "\" named twice");
             Node* parent = this;
             if (b.contains("parent")) {
@@ -115,7 +144,7 @@ bool SkeletonAnimation::load(const std::string& skeletonFile, const std::string&
                 parent = bones_[it->second].node;
             }
             bone.node = Node::create();
-            parent->addChild(bone.node, b.value("z", 0));
+            parent->addChild(bone.node, z);
             if (b.contains("region")) {
                 const std::string regionName = b["region"].get<std::string>();
                 auto r = regions.find(regionName);
@@ -141,27 +170,31 @@ bool SkeletonAnimation::load(const std::string& skeletonFile, const std::string&
         if (doc.contains("animations")) {
             for (auto it = doc["animations"].begin(); it != doc["animations"].end(); ++it) {
                 Animation anim;
-                anim.duration = it.value().at("duration").get<float>();
+                const std::string where = "animation \"" + it.key() + "\"";
+                anim.duration = number(it.value().at("duration"), kAnySeconds, where + ": duration");
                 if (!(anim.duration >= 0.f)) throw std::runtime_error("animation \"" + it.key() + "\": negative duration");
                 for (const json& tl : it.value().value("timelines", json::array())) {
                     Timeline t;
                     auto b = boneIndex.find(tl.at("bone").get<std::string>());
                     if (b == boneIndex.end()) throw std::runtime_error("animation \"" + it.key() + "\" keys an unknown bone");
                     t.bone = b->second;
-                    auto keys = [&](const char* what, std::vector<Key>& out, std::size_t values, float mul) {
+                    auto keys = [&](const char* what, std::vector<Key>& out, std::size_t values, float mul,
+                                    NumberRange range) {
                         for (const json& k : tl.value(what, json::array())) {
                             if (!k.is_array() || k.size() != values + 1)
                                 throw std::runtime_error("animation \"" + it.key() + "\": a " + what + " key has " +
                                                          std::to_string(values + 1) + " numbers");
-                            Key key{k[0].get<float>(), k[1].get<float>() * mul, values > 1 ? k[2].get<float>() * mul : 0.f};
+                            Key key{number(k[0], kAnySeconds, where + ": a key time"),
+                                    number(k[1], range, where + ": a " + what + " key") * mul,
+                                    values > 1 ? number(k[2], range, where + ": a " + what + " key") * mul : 0.f};
                             if (!out.empty() && key.time < out.back().time)
                                 throw std::runtime_error("animation \"" + it.key() + "\": keys out of time order");
                             out.push_back(key);
                         }
                     };
-                    keys("rotate", t.rotate, 1, 1.f);
-                    keys("translate", t.translate, 2, scale);
-                    keys("scale", t.scale, 2, 1.f);
+                    keys("rotate", t.rotate, 1, 1.f, kAnyDegrees);
+                    keys("translate", t.translate, 2, scale, kAnyUnits);
+                    keys("scale", t.scale, 2, 1.f, kAnyScale);
                     anim.timelines.push_back(std::move(t));
                 }
                 animations_[it.key()] = std::move(anim);

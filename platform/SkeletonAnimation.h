@@ -11,7 +11,8 @@
 //        {"bone": "head", "rotate": [[0, 0], [0.5, 10], [1, 0]],
 //         "translate": [[0, 0, 0], [0.5, 0, 8], [1, 0, 0]], "scale": [[0, 1, 1], [1, 1, 1]]}]}}}
 //   Rotation is in degrees, clockwise like every node; keys are [time, value...] in time order
-//   and are interpolated linearly. A region is drawn centred on its bone.
+//   and are interpolated linearly. A region is drawn centred on its bone. Numbers must be finite:
+//   offsets ±1e6, angles ±1e6, scales ±1000, times ±1e6 s, "z" a whole number within ±100000.
 // Atlas file:
 //   first line: the picture file name (beside the atlas); then one region per line:
 //   "name x y width height" in pixels from the picture's top-left corner. '#' starts a comment.

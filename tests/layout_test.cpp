@@ -229,6 +229,14 @@ TEST_F(LayoutTest, LayoutMalformedFilesGiveEmptyNodeAndSayWhere) {
         {"{\"root\": {\"children\": [{\"name\": \"a\", \"children\": [{\"opacity\": 300}]}]}}", "opacity"},
         {"{\"root\": {\"children\": [{\"type\": \"sprite\"}]}}", "picture file"},
         {"{\"root\": {\"children\": {\"name\": \"a\"}}}", "children"},
+        // Numbers must be finite and in range: these would become inf, then NaN on screen.
+        {"{\"root\": {\"children\": [{\"name\": \"a\", \"scale\": 1e39}]}}", "a: \"scale\" 1e+39 is outside"},
+        {"{\"root\": {\"children\": [{\"name\": \"a\", \"scale\": [1, -1e39]}]}}", "a: \"scale\""},
+        {"{\"root\": {\"children\": [{\"name\": \"a\", \"position\": [1e39, 0]}]}}", "a: \"position\""},
+        {"{\"root\": {\"children\": [{\"name\": \"a\", \"rotation\": 1e300}]}}", "a: \"rotation\""},
+        {"{\"root\": {\"children\": [{\"name\": \"a\", \"size\": [10, 1e20]}]}}", "a: \"size\""},
+        {"{\"root\": {\"children\": [{\"name\": \"a\", \"anchor\": [0.5, 1e9]}]}}", "a: \"anchor\""},
+        {"{\"root\": {\"children\": [{\"name\": \"a\", \"scale\": 1e400}]}}", "number overflow"},
     };
     int i = 0;
     for (const auto& c : cases) {

@@ -147,6 +147,10 @@ TEST_F(ParticlesTest, BadFilesGiveAnInactiveSystemAndOneLogLine) {
         {"bad_number.plist", plist("<key>life</key><real>long</real>\n")},
         {"key_without_value.plist", plist("<key>life</key>\n")},
         {"array_value.plist", plist("<key>life</key><array></array>\n")},
+        {"huge_life.plist", plist("<key>life</key><real>1e39</real>\n")},
+        {"huge_speed.plist", plist("<key>speed</key><real>-1e300</real>\n")},
+        {"huge_size.plist", plist("<key>startSize</key><real>5e7</real>\n")},
+        {"nan_angle.plist", plist("<key>angle</key><real>nan</real>\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +183,27 @@ TEST_F(ParticlesTest, HugeParticleBudgetIsBounded) {
     EXPECT_LE(config.maxParticles, 10000);
     ASSERT_TRUE(ParticleSystem::parse(plist("<key>maxParticles</key><integer>-5</integer>\n"), config, error));
     EXPECT_EQ(config.maxParticles, 0);
+}
+
+// A rate so large that subtracting one particle's worth from the counter changes nothing: one
+// frame still ends, with the budget full.
+TEST_F(ParticlesTest, HugeEmissionRateFillsTheBudgetAndTheFrameEnds) {
+    const std::string dir = test::makeTempDir("particles");
+    std::ofstream(dir + "/torrent.plist") << plist(
+        "<key>maxParticles</key><integer>40</integer>\n<key>emissionRate</key><real>1e10</real>\n"
+        "<key>life</key><real>2</real>\n");
+    ParticleSystem* s = ParticleSystem::create(dir + "/torrent.plist");
+    ASSERT_TRUE(s->isActive());
+    scene->addChild(s);
+    wait(0.1f);
+    EXPECT_EQ(s->getParticleCount(), 40);
+    ParticleConfig config;
+    config.maxParticles = 5;
+    config.emissionRate = 3e38f;
+    ParticleSystem* flood = ParticleSystem::createWithConfig(config);
+    scene->addChild(flood);
+    wait(0.1f);
+    EXPECT_EQ(flood->getParticleCount(), 5);
 }
 
 TEST_F(ParticlesTest, ParticlesAreDrawnTintedAroundTheEmitter) {
