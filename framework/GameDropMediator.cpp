@@ -138,7 +138,7 @@ void GameDropMediator::onVirtualDropEnd(eng::Touch*) {}
 void GameDropMediator::onBegin(eng::Touch* touch) {
     if (!dropTargetNode_ || !touch) return;
     dropTargetNode_->setVisible(false);
-    auto* source = dynamic_cast<eng::Sprite*>(dropTargetNode_);
+    auto* source = dynamic_cast<eng::Sprite*>(dropTargetNode_.get());
     addDropIcon(source ? source->getTexture() : nullptr, touch->getLocation());
     startPaintStroke(touch);
 }
@@ -157,7 +157,7 @@ void GameDropMediator::onDropEnd(eng::Touch* touch) {
 
 void GameDropMediator::onEndCallBackManural() {
     removeDropIcon();
-    dropTargetNode_ = nullptr;
+    dropTargetNode_.reset();
 }
 
 void GameDropMediator::onEnd(eng::Touch*) {
@@ -188,13 +188,13 @@ void GameDropMediator::finishReturn() {
     }
     if (!source) return;
     source->setVisible(true);
-    if (dropTargetNode_ == source.get()) dropTargetNode_ = nullptr;
+    if (dropTargetNode_ == source.get()) dropTargetNode_.reset();
 }
 
 void GameDropMediator::removeDropIcon() {
     // An icon cut short on its way home still gives its item back, unless that item is the one
     // being picked up now.
-    if (eng::RefPtr<eng::Node> source = std::move(returnSource_); source && source.get() != dropTargetNode_)
+    if (eng::RefPtr<eng::Node> source = std::move(returnSource_); source && source.get() != dropTargetNode_.get())
         source->setVisible(true);
     if (dropIcon_) {
         dropIcon_->removeFromParent();
@@ -221,7 +221,7 @@ void GameDropMediator::addDropIcon(eng::Texture* texture, const eng::Vec2& locat
     if (const IconPictureRow* row = findIconRow(name, variant)) {
         icon = eng::Sprite::create(withVariant(row->picture, variant));
         if (row->turnSeconds > 0.f) icon->runAction(eng::RotateTo::create(row->turnSeconds, 45.f));
-    } else if (auto* sprite = dynamic_cast<eng::Sprite*>(dropTargetNode_)) {
+    } else if (auto* sprite = dynamic_cast<eng::Sprite*>(dropTargetNode_.get())) {
         icon = cloneSprite(sprite);
     } else if (texture) {
         icon = eng::Sprite::createWithTexture(texture);

@@ -27,7 +27,7 @@ public:
 
     virtual eng::Node* getClickTargetNode() const { return clickTargetNode_; }
     virtual void setClickTargetNode(eng::Node* n) { clickTargetNode_ = n; }
-    virtual eng::Node* getDropTargetNode() const { return dropTargetNode_; }
+    virtual eng::Node* getDropTargetNode() const { return dropTargetNode_.get(); }
     virtual void setDropTargetNode(eng::Node* n) { dropTargetNode_ = n; }
     virtual int getPageMaxNum() const { return pageMaxNum_; }
     virtual void setPageMaxNum(int n) { pageMaxNum_ = n; }
@@ -99,7 +99,8 @@ protected:
     eng::Sprite* dropIcon_ = nullptr;  // a child of the room while shown
     int unused_ = 0;
     eng::Node* clickTargetNode_ = nullptr;
-    eng::Node* dropTargetNode_ = nullptr;
+    // Held: a room that removes the item in mid-drag leaves the drag to end safely.
+    eng::RefPtr<eng::Node> dropTargetNode_;
     int pageMaxNum_ = 0;  // set by every room that pages
 
 private:

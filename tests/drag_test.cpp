@@ -254,6 +254,28 @@ TEST_F(DragTest, ReturnsCutShortOrRepeatedStayConsistent) {
     EXPECT_EQ(room->getDropTargetNode(), nullptr);
 }
 
+// The room base holds the item it drags: a room (or a scene change) that takes the item away in
+// mid-drag leaves the drag to end as usual, never touching a freed node.
+TEST_F(DragTest, ItemTakenAwayInMidDragIsStillHeldUntilTheDragEnds) {
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        eng::Sprite* item = addItem("jianguo1_dangao_zhizuo", {100, 100});
+        room->belt.clear();
+        const long live = eng::Ref::liveObjects();
+        ASSERT_NE(pickUp(item), nullptr);
+        item->removeFromParent();  // the room held it alone
+        game.frames(1);            // and the frame's pool is drained
+        room->onMove(touchAt({150, 150}));
+        if (how == 0) room->onDropEnd(touchAt({150, 150}));
+        if (how == 1) room->onEnd(touchAt({150, 150}));
+        if (how == 2) room->onEndCallBackManural();
+        game.wait(0.5f);
+        EXPECT_EQ(room->getDropIcon(), nullptr);
+        EXPECT_EQ(room->getDropTargetNode(), nullptr);
+        EXPECT_LT(eng::Ref::liveObjects(), live) << "the item goes once the drag is over";
+    }
+}
+
 TEST_F(DragTest, DragIconPictureAndTurnByName) {
     struct Case {
         const char* name;
