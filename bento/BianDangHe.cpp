@@ -174,7 +174,7 @@ void BianDangHe::onTouchMoved(eng::Touch*, eng::Event*) {}
 void BianDangHe::onTouchEnded(eng::Touch* touch, eng::Event*) {
     eng::Node* target = getClickTargetNode();
     // 1.
-    const bool tap = ChoiceRoom::isTap(touchDownPoint, touch->getLocation());
+    const bool tap = GameOther::isTap(touchDownPoint, touch->getLocation());
     // 2. A badged box: the video unlocks it; the next tap chooses it.
     if (tap && target && GameOther::isRewardLock(target) && biandangheInstance) {
         GameData* data = GameData::getInstance();

@@ -91,6 +91,3 @@ void ChoiceRoom::forgetRoom(const eng::Node* room) {
     std::erase_if(data->rewardLockSprites, [room](eng::Sprite* s) { return isInside(s, room); });
 }
 
-bool ChoiceRoom::isTap(const eng::Vec2& down, const eng::Vec2& up) {
-    return std::fabs(up.x - down.x) < kTapSlop && std::fabs(up.y - down.y) < kTapSlop;
-}

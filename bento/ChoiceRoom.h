@@ -35,8 +35,4 @@ public:
     // Drops the lockable items and badges that belong to a room leaving the stage (a newer room
     // may already have put its own in the lists).
     static void forgetRoom(const eng::Node* room);
-
-    // A lift counts as a tap when it is less than 20 units from the touch-down in x and in y.
-    static bool isTap(const eng::Vec2& down, const eng::Vec2& up);
-    static constexpr float kTapSlop = 20.f;
 };

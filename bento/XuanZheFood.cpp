@@ -175,7 +175,7 @@ void XuanZheFood::onTouchEnded(eng::Touch* touch, eng::Event*) {
     eng::Node* target = getClickTargetNode();
     if (!target) return;
     // 2.
-    if (!ChoiceRoom::isTap(touchDownPoint, touch->getLocation())) {
+    if (!GameOther::isTap(touchDownPoint, touch->getLocation())) {
         setClickTargetNode(nullptr);
         return;
     }

@@ -38,6 +38,9 @@ public:
     // Unless skipVisibility, the node must be visible and of opacity other than 0. A node scaled
     // to 0 never overlaps.
     static bool getIsClickRectNode(const eng::Node* node, const eng::Vec2& worldPoint, int side, bool skipVisibility);
+    // A lift counts as a tap when it is less than 20 units from the touch-down in x and in y.
+    static bool isTap(const eng::Vec2& down, const eng::Vec2& up);
+    static constexpr float kTapSlop = 20.f;
     // The products of the node's and all its ancestors' horizontal and vertical scales.
     static std::pair<float, float> getNodeToParentScale(const eng::Node* node);
 

@@ -1,4 +1,7 @@
 #include "framework/GameOther.h"
+
+#include <cmath>
+
 #include "platform/Node.h"
 #include "platform/Sprite.h"
 
@@ -38,6 +41,10 @@ bool GameOther::getIsClickRectNode(const eng::Node* node, const eng::Vec2& world
     const eng::Rect square(p.x - h, p.y - h, static_cast<float>(side), static_cast<float>(side));
     const eng::Size& s = node->getContentSize();
     return square.intersectsRect(eng::Rect(0, 0, s.width, s.height));
+}
+
+bool GameOther::isTap(const eng::Vec2& down, const eng::Vec2& up) {
+    return std::fabs(up.x - down.x) < kTapSlop && std::fabs(up.y - down.y) < kTapSlop;
 }
 
 std::pair<float, float> GameOther::getNodeToParentScale(const eng::Node* node) {

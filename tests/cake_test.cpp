@@ -37,11 +37,11 @@ protected:
     eng::Node* ovenSwitch() const { return WorkshopKit::child(table(), {"kaiguan_pizza_zhizuo"}); }
     eng::Node* doorClosed() const { return WorkshopKit::child(table(), {"close_pizza_zhizuo"}); }
     eng::Node* item(const char* page, const char* name) const {
-        return WorkshopKit::child(room()->getBeltStrip(), {page, name});
+        return WorkshopKit::child(room()->getBelt().strip(), {page, name});
     }
     static eng::Vec2 at(const eng::Node* n) { return eng::worldCentreOf(n); }
-    eng::Vec2 leftArrow() const { return at(WorkshopKit::child(room()->getToolBelt(), {"jiantou_zhizuo_Left"})); }
-    eng::Vec2 rightArrow() const { return at(WorkshopKit::child(room()->getToolBelt(), {"jiantou_zhizuo_Right"})); }
+    eng::Vec2 leftArrow() const { return at(WorkshopKit::child(room()->getBelt().root(), {"jiantou_zhizuo_Left"})); }
+    eng::Vec2 rightArrow() const { return at(WorkshopKit::child(room()->getBelt().root(), {"jiantou_zhizuo_Right"})); }
 
     // Whether the room claims a touch-down there (asked directly, so nothing else sees it).
     bool claims(eng::Vec2 p) {
@@ -74,16 +74,16 @@ protected:
         bake();
         cakeOntoStand();
         game.wait(0.5f + 3.05f);
-        ASSERT_TRUE(room()->isBeltIntroDone());
+        ASSERT_TRUE(room()->getBelt().isIntroDone());
     }
     // Turns n pages to the right.
     void turnRight(int n) {
-        const int from = room()->getCurrentPage();
+        const int from = room()->getBelt().currentPage();
         for (int i = 0; i < n; ++i) {
             game.tap(rightArrow());
             game.wait(1.05f);
         }
-        ASSERT_EQ(room()->getCurrentPage(), from - n);
+        ASSERT_EQ(room()->getBelt().currentPage(), from - n);
     }
     // A painting tool pulled up out of the belt and dragged over the cake, one move a frame.
     void paintWith(const char* page, const char* tool, eng::Vec2 over, eng::Vec2 to) {
@@ -144,13 +144,13 @@ TEST_F(CakeTest, OpeningPlacesTheWorkTableAndTheTinGoesIntoTheOven) {
     eng::Node* tin = WorkshopKit::child(stand(), {kTin});
     game.down(at(tin));
     EXPECT_EQ(room()->getClickTargetNode(), tin);
-    ASSERT_NE(room()->getHintArrow(), nullptr);
+    ASSERT_NE(room()->getHint().sprite(), nullptr);
     EXPECT_FALSE(doorClosed()->isVisible());
     game.up(at(tin) + eng::Vec2(0, 30));  // no drag started: only moves start one
 
     // A drop that lands nowhere flies home and takes the arrow away.
     game.drag(at(tin), {700, 900}, 0.3f);
-    EXPECT_EQ(room()->getHintArrow(), nullptr);
+    EXPECT_EQ(room()->getHint().sprite(), nullptr);
     game.wait(0.4f);
     EXPECT_TRUE(tin->isVisible());
     EXPECT_EQ(room()->getDropTargetNode(), nullptr);
@@ -160,8 +160,8 @@ TEST_F(CakeTest, OpeningPlacesTheWorkTableAndTheTinGoesIntoTheOven) {
     EXPECT_TRUE(WorkshopKit::child(oven(), {kTin})->isVisible());
     EXPECT_TRUE(doorClosed()->isVisible());
     EXPECT_FALSE(WorkshopKit::child(table(), {"dangao_yingzi_zhizuo"})->isVisible());
-    ASSERT_NE(room()->getHintArrow(), nullptr) << "the arrow moves on to the switch";
-    EXPECT_EQ(room()->getHintArrow()->getParent(), room()->getDishStage());
+    ASSERT_NE(room()->getHint().sprite(), nullptr) << "the arrow moves on to the switch";
+    EXPECT_EQ(room()->getHint().sprite()->getParent(), room()->getDishStage());
     const std::vector<std::string> sounds = game.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "tiedongxi.mp3"), sounds.end());
 }
@@ -171,17 +171,17 @@ TEST_F(CakeTest, SwitchActsOnlyWithTheTinInAndOnlyOnce) {
     game.tap(at(ovenSwitch()));  // no tin in the oven yet
     game.wait(1.f);
     EXPECT_EQ(ovenSwitch()->getRotation(), 0.f);
-    EXPECT_TRUE(room()->isSwitchArmed());
+    EXPECT_TRUE(room()->getOven().isSwitchArmed());
     EXPECT_FALSE(WorkshopKit::child(oven(), {kCake})->isVisible());
     EXPECT_EQ(room()->getClickTargetNode(), nullptr);
 
     tinIntoOven();
     game.tap(at(ovenSwitch()));
-    EXPECT_EQ(room()->getHintArrow(), nullptr) << "picking the switch hides the arrow";
+    EXPECT_EQ(room()->getHint().sprite(), nullptr) << "picking the switch hides the arrow";
     game.wait(0.3f);
     EXPECT_NEAR(ovenSwitch()->getRotation(), 27.f, 1.f) << "the switch turns";
-    ASSERT_NE(room()->getSteamEffect(), nullptr);
-    EXPECT_EQ(room()->getSteamEffect()->getParent(), doorClosed()) << "steam rises on the door";
+    ASSERT_NE(room()->getOven().steamEffect(), nullptr);
+    EXPECT_EQ(room()->getOven().steamEffect()->getParent(), doorClosed()) << "steam rises on the door";
     eng::Node* baked = WorkshopKit::child(oven(), {kCake});
     EXPECT_TRUE(baked->isVisible());
     EXPECT_TRUE(doorClosed()->isVisible()) << "the oven stays shut while baking";
@@ -189,7 +189,7 @@ TEST_F(CakeTest, SwitchActsOnlyWithTheTinInAndOnlyOnce) {
     EXPECT_FALSE(claims(at(baked)));
     game.wait(4.3f);
     EXPECT_NEAR(ovenSwitch()->getRotation(), 0.f, 1e-3) << "the timer has run back";
-    EXPECT_EQ(room()->getSteamEffect(), nullptr) << "the steam is gone";
+    EXPECT_EQ(room()->getOven().steamEffect(), nullptr) << "the steam is gone";
     EXPECT_FALSE(doorClosed()->isVisible());
     EXPECT_FALSE(WorkshopKit::child(oven(), {kTin})->isVisible());
     EXPECT_EQ(baked->getOpacity(), 255);
@@ -198,7 +198,7 @@ TEST_F(CakeTest, SwitchActsOnlyWithTheTinInAndOnlyOnce) {
     game.tap(at(ovenSwitch()));
     game.wait(1.f);
     EXPECT_NEAR(ovenSwitch()->getRotation(), 0.f, 1e-3);
-    EXPECT_FALSE(room()->isSwitchArmed());
+    EXPECT_FALSE(room()->getOven().isSwitchArmed());
 }
 
 TEST_F(CakeTest, BakedCakeOnTheStandBringsTheBelt) {
@@ -208,12 +208,12 @@ TEST_F(CakeTest, BakedCakeOnTheStandBringsTheBelt) {
     eng::Node* baked = WorkshopKit::child(oven(), {kCake});
     game.down(at(baked));
     EXPECT_EQ(room()->getClickTargetNode(), baked);
-    ASSERT_NE(room()->getHintArrow(), nullptr);
+    ASSERT_NE(room()->getHint().sprite(), nullptr);
     game.up(at(baked));
     game.wait(0.1f);
     cakeOntoStand();
     EXPECT_FALSE(baked->isVisible());
-    EXPECT_EQ(room()->getHintArrow(), nullptr);
+    EXPECT_EQ(room()->getHint().sprite(), nullptr);
     EXPECT_TRUE(doorClosed()->isVisible());
     game.wait(0.5f);
     EXPECT_EQ(stand()->getPosition(), eng::Vec2(369.5f, 605.f));
@@ -223,8 +223,8 @@ TEST_F(CakeTest, BakedCakeOnTheStandBringsTheBelt) {
     EXPECT_TRUE(WorkshopKit::child(dish(), {kCake})->isVisible());
     // The cake on the dish stands where the one on the stand stood.
     EXPECT_EQ(at(WorkshopKit::child(dish(), {kCake})), at(WorkshopKit::child(stand(), {kCake})));
-    EXPECT_TRUE(room()->getToolBelt()->isVisible());
-    EXPECT_TRUE(room()->isBeltIntroStarted());
+    EXPECT_TRUE(room()->getBelt().root()->isVisible());
+    EXPECT_TRUE(room()->getBelt().isIntroStarted());
 }
 
 // --- belt and pages ---------------------------------------------------------------------------
@@ -235,25 +235,25 @@ TEST_F(CakeTest, DuringTheOpeningScrollOnlyTheMenuBarListens) {
     bake();
     cakeOntoStand();
     game.wait(0.6f);
-    ASSERT_TRUE(room()->isBeltIntroStarted());
-    ASSERT_FALSE(room()->isBeltIntroDone());
+    ASSERT_TRUE(room()->getBelt().isIntroStarted());
+    ASSERT_FALSE(room()->getBelt().isIntroDone());
     EXPECT_FALSE(claims(rightArrow()));
     game.tap(at(item("tumo", "naiyoudai1_dangao_zhizuo")));
     EXPECT_EQ(room()->getClickTargetNode(), nullptr);
     game.tap(at(MenuLayer::XMenuSprite));
     EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "the menu bar still unfolds";
     game.wait(3.f);
-    EXPECT_TRUE(room()->isBeltIntroDone());
-    EXPECT_EQ(room()->getBeltStrip()->getPositionX(), 0.f);
+    EXPECT_TRUE(room()->getBelt().isIntroDone());
+    EXPECT_EQ(room()->getBelt().strip()->getPositionX(), 0.f);
     EXPECT_TRUE(claims(leftArrow()));
 }
 
 TEST_F(CakeTest, PagesTurnBounceAtTheFirstAndLeaveAfterTheLast) {
     toDecorating();
-    eng::Node* strip = room()->getBeltStrip();
-    ASSERT_NE(room()->getPageDots(), nullptr);
-    ASSERT_EQ(room()->getPageDots()->getChildrenCount(), 5u);
-    EXPECT_NE(room()->getPageDots()->getChildren()[0]->getColor(), eng::Color3B::WHITE);
+    eng::Node* strip = room()->getBelt().strip();
+    ASSERT_NE(room()->getBelt().pageDots(), nullptr);
+    ASSERT_EQ(room()->getBelt().pageDots()->getChildrenCount(), 5u);
+    EXPECT_NE(room()->getBelt().pageDots()->getChildren()[0]->getColor(), eng::Color3B::WHITE);
 
     game.tap(leftArrow());
     game.wait(0.5f);
@@ -261,26 +261,26 @@ TEST_F(CakeTest, PagesTurnBounceAtTheFirstAndLeaveAfterTheLast) {
     game.tap(leftArrow());  // ignored while the strip moves
     game.wait(0.65f);
     EXPECT_FLOAT_EQ(strip->getPositionX(), 0.f);
-    EXPECT_EQ(room()->getCurrentPage(), 0);
-    EXPECT_TRUE(room()->isStripIdle());
+    EXPECT_EQ(room()->getBelt().currentPage(), 0);
+    EXPECT_TRUE(room()->getBelt().isStripIdle());
 
     turnRight(4);
     EXPECT_EQ(strip->getPositionX(), -4 * 768.f);
-    EXPECT_EQ(room()->getPageDots()->getChildren()[4]->getColor(), (eng::Color3B{128, 128, 128}));
-    EXPECT_EQ(room()->getPageDots()->getChildren()[0]->getColor(), eng::Color3B::WHITE);
+    EXPECT_EQ(room()->getBelt().pageDots()->getChildren()[4]->getColor(), (eng::Color3B{128, 128, 128}));
+    EXPECT_EQ(room()->getBelt().pageDots()->getChildren()[0]->getColor(), eng::Color3B::WHITE);
     game.tap(leftArrow());
     game.wait(1.05f);
-    EXPECT_EQ(room()->getCurrentPage(), -3);
+    EXPECT_EQ(room()->getBelt().currentPage(), -3);
     turnRight(1);
 
-    eng::RefPtr<eng::Node> dots(room()->getPageDots());
+    eng::RefPtr<eng::Node> dots(room()->getBelt().pageDots());
     EXPECT_FALSE(claims(rightArrow())) << "the touch past the last page is not claimed";
-    EXPECT_EQ(room()->getPageDots(), nullptr);
+    EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
     EXPECT_EQ(dots->getParent(), nullptr) << "the dots are gone";
     ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
     EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
     game.wait(0.6f);
-    EXPECT_LT(room()->getToolBelt()->getPositionY(), 0.f) << "the belt has left below the window";
+    EXPECT_LT(room()->getBelt().root()->getPositionY(), 0.f) << "the belt has left below the window";
 }
 
 // --- taps, drags and painting tools -----------------------------------------------------------
@@ -344,8 +344,8 @@ TEST_F(CakeTest, TappedCreamBagReplacesThePaintAndHoldsEveryTouchUntilBack) {
     eng::Node* bag = item("tumo", "naiyoudai1_dangao_zhizuo");
     game.tap(at(bag));
     EXPECT_FALSE(bag->isVisible());
-    ASSERT_NE(room()->getFlyingTool(), nullptr);
-    EXPECT_EQ(pictureOf(room()->getFlyingTool()), "_naiyoudai1_dangao_zhizuo.png");
+    ASSERT_NE(room()->getTools().flyingTool(), nullptr);
+    EXPECT_EQ(pictureOf(room()->getTools().flyingTool()), "_naiyoudai1_dangao_zhizuo.png");
     game.wait(0.55f);  // at the first point of its path
     const eng::RefPtr<eng::Image> whole(eng::Image::createFromFile(eng::assetPath("tumo1_dangao_zhizuo.png")));
     for (const auto& icon : DrawImageManager::getInstance()->getInitImageCache()) {
@@ -361,7 +361,7 @@ TEST_F(CakeTest, TappedCreamBagReplacesThePaintAndHoldsEveryTouchUntilBack) {
     }
     EXPECT_EQ(layer->getOpacity(), 255);
     game.wait(0.4f);  // turned away and gone, the bag pops back
-    EXPECT_EQ(room()->getFlyingTool(), nullptr);
+    EXPECT_EQ(room()->getTools().flyingTool(), nullptr);
     EXPECT_TRUE(bag->isVisible());
     game.wait(0.2f);
     EXPECT_FLOAT_EQ(bag->getScale(), 1.f);
@@ -449,7 +449,7 @@ TEST_F(CakeTest, ACancelledTouchLeavesNothingHeld) {
         EXPECT_EQ(room()->getClickTargetNode(), nullptr);
         EXPECT_EQ(room()->getDropTargetNode(), nullptr);
         EXPECT_TRUE(bag->isVisible());
-        EXPECT_EQ(room()->getFlyingTool(), nullptr) << "a cancel is no tap";
+        EXPECT_EQ(room()->getTools().flyingTool(), nullptr) << "a cancel is no tap";
     }
     turnRight(2);
     eng::Node* nuts = item("jianguo", "jianguo1_dangao_zhizuo");
@@ -468,7 +468,7 @@ TEST_F(CakeTest, ToppingsReplaceTheirGroupAndFlyOneAtATime) {
     game.tap(at(item("jianguo", "jianguo3_dangao_zhizuo")));  // while the first still flies
     game.wait(0.5f);
     EXPECT_EQ(topping("jianguo"), "_jianguo1_dangao_zhizuo.png");
-    EXPECT_TRUE(room()->isIngredientTapReady());
+    EXPECT_TRUE(room()->getToppings().isTapReady());
     game.tap(at(item("jianguo", "jianguo2_dangao_zhizuo")));
     game.wait(0.6f);
     EXPECT_EQ(topping("jianguo"), "_jianguo2_dangao_zhizuo.png") << "nuts 2 replace nuts 1";
@@ -552,12 +552,12 @@ TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
 // arrow still leads to Next.
 TEST_F(CakeTest, ABeltWithoutTheCakeStripStillLetsThePlayerFinish) {
     start();
-    room()->getBeltStrip()->removeFromParent();
+    room()->getBelt().strip()->removeFromParent();
     tinIntoOven();
     bake();
     cakeOntoStand();
     game.wait(0.6f);
-    EXPECT_TRUE(room()->isBeltIntroDone());
+    EXPECT_TRUE(room()->getBelt().isIntroDone());
     EXPECT_FALSE(claims(rightArrow()));
     EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
 }
@@ -605,11 +605,11 @@ TEST(CakeRoadTest, WholeCakeFromTheFoodChoiceToTheBoxChoice) {
     game.wait(4.6f);
     game.drag(at(find({"1", "dangao", kCake})), at(find({"1", "dangao2"})), 0.5f);
     game.wait(3.6f);
-    ASSERT_TRUE(room->isBeltIntroDone());
+    ASSERT_TRUE(room->getBelt().isIntroDone());
     auto beltItem = [&](const char* page, const char* name) {
-        return at(WorkshopKit::child(room->getBeltStrip(), {page, name}));
+        return at(WorkshopKit::child(room->getBelt().strip(), {page, name}));
     };
-    const eng::Vec2 right = at(WorkshopKit::child(room->getToolBelt(), {"jiantou_zhizuo_Right"}));
+    const eng::Vec2 right = at(WorkshopKit::child(room->getBelt().root(), {"jiantou_zhizuo_Right"}));
 
     // Cream by a finger: pull the bag up, then zig-zag over the cake.
     eng::Node* cream = find({"2", "dangao", "tumo"});

@@ -1,16 +1,19 @@
 // The cake room (room 2): the player takes the tin of batter from the stand into the oven, turns
 // the switch, takes the baked cake out onto the stand and decorates it from a five-page tool belt
-// (cream, jam, nuts, sweets, fruit). The finished cake is captured as "dangao_bc".
+// (cream, jam, nuts, sweets, fruit). The finished cake is captured as "dangao_bc". Its names and
+// numbers are in DanGaoTable.h; what it does like the other dish rooms is in its components.
 #pragma once
 
-#include <string>
-
 #include "framework/GameDropMediator.h"
-#include "workshops/WorkshopKit.h"
-
-namespace eng {
-class Sprite;
-}
+#include "workshops/DanGaoTable.h"
+#include "workshops/DishFinish.h"
+#include "workshops/HintArrow.h"
+#include "workshops/Oven.h"
+#include "workshops/PaintingTools.h"
+#include "workshops/ToolBelt.h"
+#include "workshops/Toppings.h"
+#include "workshops/TouchTracker.h"
+#include "workshops/WorkshopStage.h"
 
 class DanGao : public GameDropMediator {
 public:
@@ -69,64 +72,29 @@ public:
     // Captures the dish group as "dangao_bc" into the game state.
     static void decodePrintScreenDanGao();
 
-    // --- state, for the room's own checks and for tests -------------------------------------
-    eng::Node* getDishStage() const { return dishStage; }
-    eng::Node* getToolBelt() const { return toolBelt; }
-    eng::Node* getBeltStrip() const;
-    eng::Node* getPageDots() const { return pageDots; }
-    eng::Sprite* getHintArrow() const { return hintArrow; }
-    eng::Sprite* getFlyingTool() const { return flyingTool; }
-    eng::Node* getSteamEffect() const { return steamEffect; }
-    int getCurrentPage() const { return currentPage; }
-    bool isBeltIntroStarted() const { return beltIntroStarted; }
-    bool isBeltIntroDone() const { return beltIntroDone; }
-    bool isSwitchArmed() const { return switchArmed; }
-    bool isStripIdle() const { return stripIdle; }
-    bool isIngredientTapReady() const { return ingredientTapReady; }
-
-    static constexpr const char* kDishName = "dangao";
-    static constexpr int kPageCount = 5;
+    // --- state, for tests -------------------------------------------------------------------
+    eng::Node* getDishStage() const { return stage.stage(); }
+    const ToolBelt& getBelt() const { return belt; }
+    const HintArrow& getHint() const { return hint; }
+    const PaintingTools& getTools() const { return tools; }
+    const Toppings& getToppings() const { return toppings; }
+    const Oven& getOven() const { return oven; }
 
 private:
-    eng::Node* workTable() const;
-    eng::Node* dishGroup() const;
-    eng::Node* ovenInside() const;
     eng::Node* stand() const;
+    eng::Node* ovenInside() const;
     eng::Node* shadow() const;
-    eng::Node* plate() const;
-    void removeHintArrow();
-    // The place and action operations shared by the three topping groups.
-    void placeTopping(const char* holderName, eng::Node* node, bool fromDrag, eng::Touch* touch);
-    using PlaceOperation = void (DanGao::*)(eng::Node*, bool, eng::Touch*);
-    void flyTopping(const WorkshopKit::IngredientGroup& group, eng::Node* node, PlaceOperation place);
     bool routeTouchDown(eng::Touch* touch);
+    void placeTopping(const ToppingGroup& group, eng::Node* node, bool fromDrag, eng::Touch* touch);
+    void flyTopping(const ToppingGroup& group, eng::Node* node, void (DanGao::*place)(eng::Node*, bool, eng::Touch*));
 
-    eng::Node* dishStage = nullptr;
-    eng::Node* toolBelt = nullptr;
-    eng::Node* promptPanel = nullptr;
-    eng::Node* ovenSwitch = nullptr;
-    eng::Node* pageDots = nullptr;
-    eng::Sprite* hintArrow = nullptr;
-    int pageCount = 0;
-    eng::Touch* currentTouch = nullptr;
-    eng::Event* currentEvent = nullptr;
-    eng::Vec2 touchDownPoint;
-    bool touchMoved = false;
-    bool beltIntroDone = false;
-    int currentPage = 0;
-    eng::Node* steamEffect = nullptr;
-    eng::Node* ovenBody = nullptr;
-    eng::Node* ovenInner = nullptr;
-    eng::Node* doorClosed = nullptr;
-    eng::Node* doorOpen = nullptr;
-    bool beltIntroStarted = false;
-    bool switchArmed = true;
-    bool stripIdle = true;
-    bool ingredientTapReady = true;
-    eng::Sprite* flyingTool = nullptr;
+    WorkshopStage stage;
+    ToolBelt belt;
+    HintArrow hint;
+    PaintingTools tools{cake::kPaintingTools};
+    Toppings toppings{cake::kToppings};
+    Oven oven;
+    DishFinish finish;
+    TouchTracker touches;
     eng::Node* readerUINode = nullptr;
-    // The switch's resting angle, where the kitchen timer runs back to.
-    float switchRestRotation = 0.f;
-    // The dish has been counted and captured; a second touch on Next does nothing.
-    bool dishFinished = false;
 };

@@ -1,0 +1,184 @@
+#include "workshops/ToolBelt.h"
+
+#include "framework/GameDropMediator.h"
+#include "framework/GameOther.h"
+#include "framework/GameReaderManager.h"
+#include "platform/Actions.h"
+#include "platform/Director.h"
+#include "platform/Sprite.h"
+#include "workshops/WorkshopKit.h"
+
+namespace {
+
+constexpr const char* kDotPicture = "dotBlue.png";
+constexpr eng::Color3B kCurrentDot{128, 128, 128};
+
+}  // namespace
+
+void ToolBelt::load(GameDropMediator* room, const std::string& dishName, int pageCount, BeltMotion motion) {
+    room_ = room;
+    dishName_ = dishName;
+    pageCount_ = pageCount;
+    motion_ = motion;
+    root_ = GameReaderManager::getNodeReaderFile("zhizuo_UI1.csb", "bottom", 2);
+    room->addChild(root_);
+    root_->setVisible(false);
+    WorkshopKit::showOnlyDish(root_, dishName);
+    WorkshopKit::reportMissing(root_, {dishName, "jiantou_zhizuo_Left", "jiantou_zhizuo_Right"},
+                               "the " + dishName + " tool belt");
+}
+
+eng::Node* ToolBelt::strip() const { return GameReaderManager::getNodeFromParent(root_, dishName_); }
+eng::Node* ToolBelt::leftArrow() const { return GameReaderManager::getNodeFromParent(root_, "jiantou_zhizuo_Left"); }
+eng::Node* ToolBelt::rightArrow() const { return GameReaderManager::getNodeFromParent(root_, "jiantou_zhizuo_Right"); }
+
+float ToolBelt::stripX() const {
+    eng::Node* s = strip();
+    return s ? s->getPositionX() : 0.f;
+}
+
+bool ToolBelt::beforeLastPage() const {
+    if (!strip()) return false;  // nothing to page through: the belt is done
+    return static_cast<float>(static_cast<int>(stripX())) > -static_cast<float>(pageCount_ - 1) * kPageWidth;
+}
+
+bool ToolBelt::onFirstPage() const { return static_cast<int>(stripX()) >= 0; }
+
+// --- sliding and the opening scroll -----------------------------------------------------------
+
+void ToolBelt::slide(bool hide, std::function<void()> whenIn) {
+    if (!root_) return;
+    const eng::Vec2 p = root_->getPosition();
+    if (!hide) {
+        root_->setVisible(true);
+        root_->setPosition(p.x, -p.y);
+        eng::FiniteTimeAction* rise = eng::MoveBy::create(0.5f, {0.f, 2.f * p.y});
+        root_->runAction(whenIn ? eng::Sequence::create(rise, eng::CallFunc::create(std::move(whenIn))) : rise);
+        return;
+    }
+    if (motion_.hideAsItLeaves) root_->setVisible(false);
+    // Two moves of one height each, started together: the belt ends as far below as it stood above.
+    root_->runAction(eng::MoveBy::create(0.5f, {0.f, -p.y}));
+    root_->runAction(eng::MoveBy::create(0.5f, {0.f, -p.y}));
+}
+
+void ToolBelt::openingScroll() {
+    if (room_) room_->setPageMaxNum(pageCount_);
+    if (pageCount_ == 1) return;
+    if (root_) root_->setVisible(true);
+    if (eng::Node* s = strip()) {
+        const float y = s->getPositionY();
+        s->setPositionX(kPageWidth - kPageWidth * static_cast<float>(pageCount_));
+        s->runAction(eng::Sequence::create(eng::MoveTo::create(motion_.introSeconds, {0.f, y}),
+                                           eng::CallFunc::create([this] { introDone_ = true; })));
+    } else {
+        // Nothing to scroll: the belt is ready at once rather than never.
+        introDone_ = true;
+    }
+    currentPage_ = 0;
+    pageDots_ = nullptr;
+    refreshDots();
+    introStarted_ = true;
+}
+
+// --- pages ----------------------------------------------------------------------------------
+
+bool ToolBelt::turn(bool right) {
+    if (!stripIdle_) return false;
+    stripIdle_ = false;
+    eng::Node* s = strip();
+    if (!s) {
+        stripIdle_ = true;
+        return false;
+    }
+    const float x = s->getPositionX();
+    const float y = s->getPositionY();
+    const int a = static_cast<int>(x) / static_cast<int>(kPageWidth);  // minus the page shown
+    auto thenIdle = [this](eng::FiniteTimeAction* move) {
+        return eng::Sequence::create(move, eng::CallFunc::create([this] { stripIdle_ = true; }));
+    };
+    int page = 0;
+    if (right) {
+        const float last = -(kPageWidth * static_cast<float>(pageCount_) - kPageWidth);
+        if (motion_.lenientEnds ? x <= last : x == last) {
+            stripIdle_ = true;
+            return false;
+        }
+        s->runAction(thenIdle(eng::MoveTo::create(motion_.turnSeconds, {static_cast<float>(a - 1) * kPageWidth, y})));
+        page = a - 1;
+    } else if (motion_.lenientEnds ? x >= 0.f : x == 0.f) {
+        const float leg = motion_.bounceLegSeconds;
+        eng::FiniteTimeAction* bounce = eng::Sequence::create(
+            eng::MoveTo::create(leg, {10.f, y}), eng::DelayTime::create(0.1f), eng::MoveTo::create(leg, {0.f, y}));
+        if (motion_.idleDuringBounce) {
+            s->runAction(bounce);
+            stripIdle_ = true;
+        } else {
+            s->runAction(thenIdle(bounce));
+        }
+        return false;
+    } else {
+        s->runAction(thenIdle(eng::MoveTo::create(motion_.turnSeconds, {static_cast<float>(a + 1) * kPageWidth, y})));
+        page = a + 1;
+    }
+    if (page == currentPage_) return false;
+    currentPage_ = page;
+    refreshDots();
+    return true;
+}
+
+void ToolBelt::refreshDots() {
+    if (pageCount_ == 1 || !room_) return;
+    if (!pageDots_) {
+        pageDots_ = eng::Node::create();
+        room_->addChild(pageDots_);
+        const float s = GameOther::getWindowSmallScale();
+        const float scale = 0.5f + s / 2.5f + s / 15.f;
+        float width = 0.f;
+        for (int i = 0; i < pageCount_; ++i) {
+            eng::Sprite* dot = eng::Sprite::create(kDotPicture);
+            dot->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
+            dot->setScale(scale);
+            const eng::Size size = dot->getContentSize();
+            dot->setPosition(static_cast<float>(i) * size.width * scale, size.height * scale * 0.5f);
+            pageDots_->addChild(dot);
+            width = static_cast<float>(pageCount_) * size.width * scale;
+        }
+        pageDots_->setContentSize({width, 0.f});
+        const float winWidth = eng::Director::getInstance()->getWinSize().width;
+        pageDots_->setPosition((winWidth - width) * 0.5f, 0.f);
+    }
+    const auto& dots = pageDots_->getChildren();
+    for (std::size_t i = 0; i < dots.size(); ++i)
+        dots[i]->setColor(static_cast<int>(i) == -currentPage_ ? kCurrentDot : eng::Color3B::WHITE);
+}
+
+void ToolBelt::removeDots() {
+    if (!pageDots_) return;
+    pageDots_->removeFromParent();
+    pageDots_ = nullptr;
+}
+
+// --- hit tests ------------------------------------------------------------------------------
+
+bool ToolBelt::hitsLeftArrow(const eng::Vec2& at) const { return GameOther::getIsClickNode(leftArrow(), at); }
+bool ToolBelt::hitsRightArrow(const eng::Vec2& at) const { return GameOther::getIsClickNode(rightArrow(), at); }
+
+std::optional<eng::Node*> ToolBelt::itemAt(const eng::Vec2& at, std::initializer_list<const char*> passedOver,
+                                           const char* claimedOnly) const {
+    eng::Node* s = strip();
+    if (!s || !root_ || !stripIdle_ || !root_->isVisible()) return std::nullopt;
+    const auto& pages = s->getChildren();
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        const auto& items = (*page)->getChildren();
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            const std::string& name = (*item)->getName();
+            bool skipped = false;
+            for (const char* n : passedOver) skipped = skipped || name == n;
+            if (skipped || !GameOther::getIsClickNode(*item, at)) continue;
+            if (claimedOnly && name == claimedOnly) return nullptr;
+            return *item;
+        }
+    }
+    return std::nullopt;
+}

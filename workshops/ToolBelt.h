@@ -1,0 +1,101 @@
+// The tool belt of a dish room: the belt layout "zhizuo_UI1.csb" with one strip of pages per
+// dish (only the room's own is shown), its two page arrows and the page dots. It slides in from
+// below, runs its opening scroll from the last page back to the first, turns pages one at a time
+// and knows which belt item lies under a finger.
+//
+// Pages lie side by side 768 units apart: page p shows when the strip is at x = -768 p. The
+// current page is kept as minus its index (0, -1, -2, ...).
+//
+// States: hidden -> sliding in -> opening scroll (introStarted, not introDone) -> at rest
+// (stripIdle) <-> turning (not stripIdle); slide out hides it below the window again.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace eng {
+class Node;
+}  // namespace eng
+
+class GameDropMediator;
+
+// How a room's belt moves; the defaults are the cake's.
+struct BeltMotion {
+    float turnSeconds = 1.f;        // one page to the left or right
+    float bounceLegSeconds = 0.5f;  // the left arrow on the first page: out to x = 10 and back
+    bool idleDuringBounce = false;  // the strip takes touches again as the bounce starts
+    // The first page bounces when x >= 0 (not only at exactly 0), and the last page stops a
+    // right turn when x <= its place (not only exactly there).
+    bool lenientEnds = false;
+    bool hideAsItLeaves = false;    // hidden at once as it starts sliding out
+    float introSeconds = 3.f;       // the opening scroll
+};
+
+class ToolBelt {
+public:
+    static constexpr float kPageWidth = 768.f;
+
+
+    // Loads the belt, adds it hidden to the room and shows only the dish's strip. Names in one log
+    // line what the belt layout misses.
+    void load(GameDropMediator* room, const std::string& dishName, int pageCount, BeltMotion motion = {});
+
+    eng::Node* root() const { return root_; }
+    eng::Node* strip() const;
+    eng::Node* leftArrow() const;
+    eng::Node* rightArrow() const;
+    eng::Node* pageDots() const { return pageDots_; }
+    int pageCount() const { return pageCount_; }
+    void setPageCount(int n) { pageCount_ = n; }
+    int currentPage() const { return currentPage_; }
+    bool isStripIdle() const { return stripIdle_; }
+    void setStripIdle(bool idle) { stripIdle_ = idle; }
+    bool isIntroStarted() const { return introStarted_; }
+    bool isIntroDone() const { return introDone_; }
+    // The opening scroll is running: only the menu bar listens.
+    bool isScrollingIn() const { return introStarted_ && !introDone_; }
+
+    // hide false: the belt rises from as far below its place as it stands above it, in 0.5 s, then
+    // whenIn runs. hide true: it sinks out of sight below the window in 0.5 s.
+    void slide(bool hide, std::function<void()> whenIn = {});
+    // The opening scroll: the room's page count, the strip from its last page back to the first,
+    // new page dots. A belt of one page has none of it. Without a strip it is done at once.
+    void openingScroll();
+    // One page to the right or left (the first page bounces, the last does not turn). Nothing
+    // while the strip moves. Returns whether the current page changed.
+    bool turn(bool right);
+    // Builds the dots once (on the room) and colours them: the current page grey, others white.
+    void refreshDots();
+    // Removes the dots from the room.
+    void removeDots();
+
+    float stripX() const;
+    // The strip, its x truncated to whole units, stands right of its last page's place (false
+    // without a strip).
+    bool beforeLastPage() const;
+    bool onFirstPage() const;
+
+    bool hitsLeftArrow(const eng::Vec2& at) const;
+    bool hitsRightArrow(const eng::Vec2& at) const;
+    // The belt item under the point, pages and items last first, only while the strip rests and
+    // the belt shows. Items named in passedOver are skipped; an item named claimedOnly gives null
+    // (the touch is taken, nothing is picked). Nothing when no item is hit.
+    std::optional<eng::Node*> itemAt(const eng::Vec2& at, std::initializer_list<const char*> passedOver = {},
+                                     const char* claimedOnly = nullptr) const;
+
+private:
+    GameDropMediator* room_ = nullptr;
+    eng::Node* root_ = nullptr;  // a child of the room
+    std::string dishName_;
+    BeltMotion motion_;
+    int pageCount_ = 0;
+    int currentPage_ = 0;
+    eng::Node* pageDots_ = nullptr;  // a child of the room while shown
+    bool stripIdle_ = true;
+    bool introStarted_ = false;
+    bool introDone_ = false;
+};
