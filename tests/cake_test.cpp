@@ -584,6 +584,56 @@ TEST_F(CakeTest, AnEmptyDishStageIsReportedOnce) {
     EXPECT_EQ(game.log().count("\"2/dangao/tumo\""), 1u);
 }
 
+// --- faults a review found ---------------------------------------------------------------------
+
+// The long-press timer starts its drag with the last touch-down. A second finger that went down
+// (refused while the first holds the tin) and lifted again is gone by the time the timer fires.
+TEST_F(CakeTest, LongPressAfterASecondFingerHasLiftedReadsNoFreedTouch) {
+    start();
+    eng::Node* tin = WorkshopKit::child(stand(), {kTin});
+    auto& input = eng::Director::getInstance()->getEventDispatcher();
+    input.touchBegan(0, at(tin));
+    room()->decodeTouch();
+    input.touchBegan(1, {700, 900});
+    input.touchEnded(1, {700, 900});
+    game.wait(0.15f);
+    EXPECT_EQ(room()->getDropTargetNode(), tin);
+    input.touchEnded(0, at(tin));
+    game.wait(0.5f);
+    EXPECT_TRUE(tin->isVisible());
+}
+
+// A topping tapped while another one flies adds nothing to the screen, not even an unseen piece.
+TEST_F(CakeTest, ToppingTapsDuringAFlightLeaveNoPiecesBehind) {
+    toDecorating();
+    turnRight(2);
+    eng::Node* ui = room()->getReaderUINode();
+    const std::size_t before = ui->getChildrenCount();
+    game.tap(at(item("jianguo", "jianguo1_dangao_zhizuo")));
+    for (int i = 0; i < 5; ++i) {
+        game.wait(0.05f);
+        game.tap(at(item("jianguo", "jianguo3_dangao_zhizuo")));
+    }
+    game.wait(0.6f);
+    EXPECT_EQ(ui->getChildrenCount(), before);
+    EXPECT_EQ(topping("jianguo"), "_jianguo1_dangao_zhizuo.png");
+}
+
+// Picking the switch takes the arrow off the screen and stops its bobbing.
+TEST_F(CakeTest, TheArrowTakenAwayAtTheSwitchStopsBobbing) {
+    start();
+    tinIntoOven();
+    eng::RefPtr<eng::Node> arrow;
+    for (eng::Node* n : room()->getDishStage()->getChildren())
+        if (pictureOf(n) == "jiantou_zb.png") arrow = n;
+    ASSERT_TRUE(arrow);
+    game.wait(1.2f);  // settled and bobbing
+    game.down(at(ovenSwitch()));
+    EXPECT_EQ(arrow->getParent(), nullptr);
+    EXPECT_EQ(arrow->getNumberOfRunningActions(), 0u);
+    game.up(at(ovenSwitch()));
+}
+
 // The whole road on a phone-sized window: the cake's cover in the food choice, bake, cream by a
 // finger, jam by a tap, three toppings, every page, Next; the captured cake is saved and looked at.
 TEST(CakeRoadTest, WholeCakeFromTheFoodChoiceToTheBoxChoice) {

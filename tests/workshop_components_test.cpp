@@ -1,0 +1,125 @@
+// The dish rooms' shared components on their own, where a room's own tests do not reach: the
+// belt's motions that other rooms choose, a tapped tool whose row asks for more points than its
+// path has, and a group whose pieces fly without waiting for each other.
+#include <gtest/gtest.h>
+
+#include "framework/GameDropMediator.h"
+#include "platform/Node.h"
+#include "platform/NodePath.h"
+#include "platform/Sprite.h"
+#include "tests/support/GameHarness.h"
+#include "workshops/PaintingTools.h"
+#include "workshops/ToolBelt.h"
+#include "workshops/Toppings.h"
+
+using test::GameHarness;
+
+namespace {
+
+class ComponentTest : public ::testing::Test {
+protected:
+    GameHarness game{test::kTablet};
+    GameDropMediator* room = nullptr;
+
+    void SetUp() override {
+        game.room(2);
+        room = eng::createAutoreleased<GameDropMediator>();
+        game.scene()->addChild(room);
+    }
+};
+
+TEST_F(ComponentTest, BeltMotionsOfTheOtherRooms) {
+    struct Case {
+        const char* what;
+        BeltMotion motion;
+        float bounceOut;      // when the bounce reaches x = 10
+        bool idleInBounce;    // the strip takes a turn while it bounces
+    } cases[] = {
+        {"the cake's", {}, 0.5f, false},
+        {"long legs, idle at once", {.bounceLegSeconds = 1.f, .idleDuringBounce = true, .lenientEnds = true}, 1.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolBelt belt;
+        belt.load(room, "dangao", 5, c.motion);
+        belt.openingScroll();
+        game.wait(3.05f);
+        ASSERT_TRUE(belt.isIntroDone());
+        EXPECT_FALSE(belt.turn(false)) << "the first page bounces";
+        EXPECT_EQ(belt.isStripIdle(), c.idleInBounce);
+        game.wait(c.bounceOut);
+        EXPECT_NEAR(belt.stripX(), 10.f, 0.01f);
+        game.wait(c.bounceOut + 0.15f);
+        EXPECT_FLOAT_EQ(belt.stripX(), 0.f);
+        EXPECT_TRUE(belt.isStripIdle());
+        belt.removeDots();
+        belt.root()->removeFromParent();
+    }
+}
+
+TEST_F(ComponentTest, ALenientBeltStopsAtItsEndsEvenPastThem) {
+    ToolBelt belt;
+    belt.load(room, "dangao", 2, {.lenientEnds = true, .hideAsItLeaves = true});
+    belt.openingScroll();
+    game.wait(3.05f);
+    belt.strip()->setPositionX(-800.f);  // past the last page's place
+    EXPECT_FALSE(belt.beforeLastPage());
+    EXPECT_FALSE(belt.turn(true));
+    EXPECT_TRUE(belt.isStripIdle());
+    belt.strip()->setPositionX(4.f);     // right of the first page's place
+    EXPECT_FALSE(belt.turn(false));
+    belt.slide(true);
+    EXPECT_FALSE(belt.root()->isVisible()) << "hidden as it starts to leave";
+}
+
+// A row that asks for more points than its path has flies the path it has.
+TEST_F(ComponentTest, ATappedToolFliesNoFurtherThanItsPath) {
+    static const std::vector<eng::Vec2> path = {{100, 100}, {200, 300}};
+    static const PaintingTool rows[] = {
+        {"naiyoudai1_dangao_zhizuo", "tumo", "naiyoutouming.png", "tumo1_dangao_zhizuo.png", nullptr, &path, 9}};
+    PaintingTools tools{rows};
+    eng::Node* stage = eng::Node::create();
+    game.scene()->addChild(stage);
+    eng::Sprite* tool = eng::Sprite::create("naiyoudai1_dangao_zhizuo.png");
+    tool->setName("naiyoudai1_dangao_zhizuo");
+    stage->addChild(tool);
+    int first = 0, last = 0;
+    tools.fly(stage, tool, [&] { ++first; }, [&] { ++last; });
+    ASSERT_NE(tools.flyingTool(), nullptr);
+    EXPECT_FALSE(tool->isVisible());
+    game.wait(1.05f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(tools.flyingTool()->getPosition(), eng::Vec2(200, 300));
+    tools.land(tool);
+    EXPECT_EQ(tools.flyingTool(), nullptr);
+    EXPECT_TRUE(tool->isVisible());
+}
+
+// A group that does not wait (the sushi's garnish) sends every tapped piece; the last one stays.
+TEST_F(ComponentTest, PiecesOfAGroupThatDoesNotWaitAllLand) {
+    static const ToppingGroup groups[] = {
+        {"jianguo", "jianguo", {300, 300}, ToppingGroup::Place::HolderPicture, false, 0.84f, false}};
+    Toppings toppings{groups};
+    eng::Node* ui = eng::Node::create();
+    game.scene()->addChild(ui);
+    eng::Sprite* holder = eng::Sprite::create("peiliaotouming_dangao_zhizuo.png");
+    ui->addChild(holder);
+    int placed = 0;
+    for (const char* name : {"jianguo1_dangao_zhizuo", "jianguo2_dangao_zhizuo"}) {
+        eng::Node* item = eng::Node::create();
+        item->setName(name);
+        ui->addChild(item);
+        toppings.fly(ui, item, groups[0], [&, item] {
+            toppings.place(holder, item, groups[0]);
+            ++placed;
+        });
+        game.wait(0.1f);
+    }
+    EXPECT_TRUE(toppings.isTapReady());
+    game.wait(0.6f);
+    EXPECT_EQ(placed, 2);
+    EXPECT_EQ(holder->getFileName(), "jianguo2_dangao_zhizuo.png") << "the garnish picture has no underscore";
+}
+
+}  // namespace
