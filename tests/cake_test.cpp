@@ -335,6 +335,32 @@ TEST_F(CakeTest, PaintingToolsStartOnlyWhenPulledUpAndPaintAtTheNozzle) {
     EXPECT_EQ(canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(finger + eng::Vec2(45, 45))), 0);
 }
 
+// The carried bag is drawn with its nozzle where it paints: its cap sits just inside the nozzle
+// point, down and to the left of the finger, and the bag's body is up and to the right.
+TEST_F(CakeTest, ACarriedBagShowsItsNozzleWherePaintComesOut) {
+    toDecorating();
+    const eng::Vec2 bag = at(item("tumo", "naiyoudai2_dangao_zhizuo"));
+    game.down(bag);
+    game.frames(1);
+    game.move(bag + eng::Vec2(0, 60));
+    const eng::Vec2 finger{400, 600};
+    game.move(finger);
+    game.frames(40);  // turned to 45 degrees
+    const std::vector<uint8_t> px = game.render();
+    auto colourAt = [&](eng::Vec2 p) {
+        const std::size_t i = 4 * (static_cast<std::size_t>(p.x) + 768 * static_cast<std::size_t>(1024 - p.y));
+        return eng::Color3B{px[i], px[i + 1], px[i + 2]};
+    };
+    auto near = [](eng::Color3B a, eng::Color3B b) {
+        return std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40 && std::abs(a.b - b.b) < 40;
+    };
+    const float k = (140 * 0.5f - 8) * 0.70710677f;  // 8 units inside the nozzle point
+    EXPECT_TRUE(near(colourAt(finger - eng::Vec2(k, k)), {0xe8, 0x60, 0x8f})) << "the cap at the nozzle";
+    EXPECT_TRUE(near(colourAt(finger + eng::Vec2(k, k) * 0.6f), {0xff, 0xbf, 0xdc})) << "the body behind the finger";
+    game.up(finger);
+    game.wait(0.5f);
+}
+
 TEST_F(CakeTest, TappedCreamBagReplacesThePaintAndHoldsEveryTouchUntilBack) {
     toDecorating();
     eng::Node* layer = WorkshopKit::child(dish(), {"tumo"});
