@@ -4,13 +4,13 @@
 #include "app/GameScene.h"
 #include "app/GameSoundManager.h"
 #include "app/StartScene.h"
+#include "contest/PrintScreen.h"
 #include "framework/GameOther.h"
 #include "platform/ActionComposite.h"
 #include "platform/ActionEase.h"
 #include "platform/Actions.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
-#include "platform/Log.h"
 #include "platform/Sprite.h"
 
 eng::Sprite* MenuLayer::XMenuSprite = nullptr;
@@ -23,7 +23,6 @@ eng::Sprite* MenuLayer::starMenuSprite = nullptr;
 eng::Sprite* MenuLayer::backMenuSprite = nullptr;
 eng::Sprite* MenuLayer::_backMenuSprite = nullptr;
 MenuLayer* MenuLayer::gameMenuLayer = nullptr;
-std::function<eng::Node*()> MenuLayer::photoScreenFactory;
 std::function<void()> MenuLayer::captureLunchBox;
 
 namespace {
@@ -114,12 +113,8 @@ eng::Node* MenuLayer::menuButton1(eng::Touch* touch, bool closeIfOpen, bool with
         if (hit(photoMenuSprite)) {
             eng::Node* button = photoMenuSprite;
             GameSoundManager::getInstance()->playEffect("takephotos.mp3");
-            if (photoScreenFactory) {
-                if (eng::Node* photo = photoScreenFactory())
-                    eng::Director::getInstance()->getRunningScene()->addChild(photo, 1000);
-            } else {
-                eng::logWarning("menu", "no photo screen in this build");
-            }
+            if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
+                scene->addChild(PrintScreen::create(), kPhotoScreenZ);
             fold();
             return button;
         }

@@ -53,9 +53,10 @@ public:
     static constexpr const char* kSoundOnPicture = "button6.png";
     static constexpr const char* kSoundOffPicture = "button7.png";
 
-    // Later rooms provide these: the photo screen, and the capture of the arranged lunch box.
-    static std::function<eng::Node*()> photoScreenFactory;
+    // The arrangement room provides the capture of the arranged lunch box.
     static std::function<void()> captureLunchBox;
+    // The photo screen's place in the running scene, above the room host layer.
+    static constexpr int kPhotoScreenZ = 1000;
 
 protected:
     // Clears the statics that still point at this object, so they never dangle.

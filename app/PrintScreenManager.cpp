@@ -48,24 +48,36 @@ void PrintScreenManager::request(Mode mode) {
         const std::string path =
             eng::HostBridge::instance().callStaticStringMethod(ADManager::kUtilityClass, "getSDPictures");
         eng::RefPtr<eng::RenderTarget> target = target_;
-        t->scheduleOnce(
-            [this, path, target](float) {
-                if (path.empty()) {
-                    eng::logError("photo", "the host gave no place for the picture");
-                    return;
-                }
-                if (target->saveToFile(path)) savedPath_ = path;
-            },
-            0.f, "writePhoto");
+        t->scheduleOnce([this, path, target](float) { writePhoto(*target, path); }, 0.f, "writePhoto");
     }
     static const char* const methods[] = {"", "savePrintScreen", "sharePrintScreen", "sendEmailPrintScreen"};
     const std::string method = methods[mode];
     // Each request gets its own timer so two quick presses make two host calls.
     static unsigned counter = 0;
     t->scheduleOnce(
-        [method](float) { eng::HostBridge::instance().callStaticVoidMethod(ADManager::kUtilityClass, method); }, 0.2f,
-        "hostCall" + std::to_string(++counter));
+        [this, method](float) {
+            // The host would look for a file that is not there.
+            if (writeFailed_) {
+                eng::logWarning("photo", "no photo file, so the host's " + method + " is not called");
+                return;
+            }
+            eng::HostBridge::instance().callStaticVoidMethod(ADManager::kUtilityClass, method);
+        },
+        0.2f, "hostCall" + std::to_string(++counter));
     saved_ = true;
+}
+
+void PrintScreenManager::writePhoto(const eng::RenderTarget& target, const std::string& path) {
+    writeFailed_ = path.empty() || !target.saveToFile(path);
+    if (writeFailed_) {
+        eng::logError("photo", path.empty() ? std::string("the host gave no place for the photo; it is not saved")
+                                             : "the photo could not be written to " + path);
+        // The next press on this photo tries again.
+        saved_ = false;
+        return;
+    }
+    savedPath_ = path;
+    eng::log(eng::LogLevel::Info, "photo", "saved the photo to " + path);
 }
 
 void PrintScreenManager::reset() {
@@ -76,6 +88,7 @@ void PrintScreenManager::reset() {
     }
     target_.reset();
     saved_ = false;
+    writeFailed_ = false;
     mode_ = kNone;
     savedPath_.clear();
 }

@@ -34,13 +34,16 @@ public:
 private:
     PrintScreenManager();
     // Writes the picture once per capture (on the next frame) and calls the host method of the
-    // mode 0.2 s later, every time.
+    // mode 0.2 s later, every time there is a file for the host to take.
     void request(Mode mode);
+    // A failed write leaves no file, is logged, and lets the next press try again.
+    void writePhoto(const eng::RenderTarget& target, const std::string& path);
     eng::Node* timers();
 
     eng::RefPtr<eng::RenderTarget> target_;
     eng::RefPtr<eng::Node> timers_;
     bool saved_ = false;
+    bool writeFailed_ = false;  // the last write of a photo failed
     int mode_ = kNone;
     std::string savedPath_;
 };

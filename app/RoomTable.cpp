@@ -4,6 +4,7 @@
 #include "app/GameScene.h"
 #include "bento/BianDangHe.h"
 #include "bento/XuanZheFood.h"
+#include "contest/ChaHua.h"
 #include "workshops/DanGao.h"
 
 namespace {
@@ -23,6 +24,7 @@ eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
         case kRoomCake: return make<DanGao>(uiNode);
         case kRoomFoodChoice: return make<XuanZheFood>(uiNode);
         case kRoomBoxChoice: return make<BianDangHe>(uiNode);
+        case kRoomInterlude: return make<ChaHua>(uiNode);
         default: return nullptr;
     }
 }

@@ -1,7 +1,5 @@
 #include "hosts/common/RecordingHost.h"
 
-#include <filesystem>
-
 #include "app/ADManager.h"
 #include "platform/HostBridge.h"
 #include "platform/Log.h"
@@ -9,7 +7,7 @@
 namespace host {
 
 void RecordingHost::install(const std::string& picturesDir) {
-    picturesDir_ = picturesDir;
+    pictures_ = PictureFolder(picturesDir);
     auto& bridge = eng::HostBridge::instance();
     bridge.clear();
     auto record = [this](const std::string& name) {
@@ -24,19 +22,11 @@ void RecordingHost::install(const std::string& picturesDir) {
         bridge.registerStaticMethod(ADManager::kUtilityClass, name, eng::kVoidSignature, record(name));
     bridge.registerStaticMethod(ADManager::kActivityClass, "showCBRewardJNI", eng::kVoidSignature,
                                 record("showCBRewardJNI"));
-    bridge.registerStaticMethod(ADManager::kUtilityClass, "getSDPictures", eng::kStringSignature, [this]() {
-        calls_.push_back("getSDPictures");
-        std::error_code ec;
-        std::filesystem::create_directories(picturesDir_, ec);
-        std::string path;
-        // Never overwrite an earlier photo.
-        do {
-            path = (std::filesystem::path(picturesDir_) / ("bento-photo-" + std::to_string(++pictureCount_) + ".png"))
-                       .string();
-        } while (std::filesystem::exists(path, ec));
-        eng::log(eng::LogLevel::Info, "host", "getSDPictures -> " + path);
-        return path;
-    });
+    bridge.registerStaticMethod(ADManager::kUtilityClass, "getSDPictures", eng::kStringSignature,
+                                [this, note = record("getSDPictures")]() {
+                                    note();
+                                    return pictures_.nextPhotoPath();
+                                });
 }
 
 std::vector<std::string> RecordingHost::takeCalls() {

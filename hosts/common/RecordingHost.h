@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/PictureFolder.h"
+
 namespace host {
 
 class RecordingHost {
@@ -17,8 +19,7 @@ public:
 
 private:
     std::vector<std::string> calls_;
-    std::string picturesDir_;
-    int pictureCount_ = 0;
+    PictureFolder pictures_;
 };
 
 }  // namespace host

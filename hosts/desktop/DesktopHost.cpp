@@ -3,12 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "app/AppDelegate.h"
 #include "hosts/common/GameSession.h"
+#include "hosts/common/PictureFolder.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
@@ -17,16 +16,6 @@
 #include "platform/sdl/SdlAudioBackend.h"
 
 namespace host {
-
-namespace {
-
-std::string picturesFolder() {
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
-    return (base / "Pictures" / "BentoWorkshop").string();
-}
-
-}  // namespace
 
 int runDesktop(const CommandLine& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -55,7 +44,7 @@ int runDesktop(const CommandLine& options) {
     SessionOptions session;
     session.window = options.window;
     session.assetDir = options.assets;
-    session.picturesDir = picturesFolder();
+    session.picturesDir = desktopPicturesFolder();
     session.seed = options.seed;
     session.recordAudio = false;
     int status = 0;
