@@ -429,6 +429,16 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
     if (tw <= 0 || th <= 0 || !texture->pixmanImage()) return;
     if (texture->pixmanImage() == surface_) return;  // a target can't draw its own picture into itself
+    if (tw == 1 && th == 1) {
+        // A one-pixel picture stretched over a box is a plain backing of its colour; resampled, it
+        // would fade out from its middle.
+        uint8_t p[4];
+        unpremultiply(*pixman_image_get_data(texture->pixmanImage()), p);
+        auto times = [](uint32_t c, uint32_t f) { return static_cast<uint8_t>(mulDiv255(c, f)); };
+        fillRect({1.f, 1.f}, textureToWindow,
+                 {times(p[0], tint.r), times(p[1], tint.g), times(p[2], tint.b), times(p[3], opacity)});
+        return;
+    }
     const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
 
     // Texture pixels (rows top down) -> the texture's box (y up) -> window -> surface pixels.
