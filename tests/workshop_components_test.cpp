@@ -1,6 +1,7 @@
 // The dish rooms' shared components on their own, where a room's own tests do not reach: the
-// belt's motions that other rooms choose, a tapped tool whose row asks for more points than its
-// path has, and a group whose pieces fly without waiting for each other.
+// belt's motions that other rooms choose, its panel sliding in and out, a tapped tool whose row
+// asks for more points than its path has or pops back slowly, and a group whose pieces fly
+// without waiting for each other.
 #include <gtest/gtest.h>
 
 #include "framework/GameDropMediator.h"
@@ -72,6 +73,43 @@ TEST_F(ComponentTest, ALenientBeltStopsAtItsEndsEvenPastThem) {
     EXPECT_FALSE(belt.root()->isVisible()) << "hidden as it starts to leave";
 }
 
+// The belt stays where it is while its panel and arrows rise from below the window and sink again.
+TEST_F(ComponentTest, ThePanelAndArrowsSlideInAndOut) {
+    struct Case {
+        const char* what;
+        BeltMotion motion;
+        bool shownAsItLeaves;
+    } cases[] = {{"stays shown", {}, true}, {"hidden as it leaves", {.hideAsItLeaves = true}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolBelt belt;
+        belt.load(room, "dangao", 5, c.motion);
+        ASSERT_NE(belt.panel(), nullptr);
+        EXPECT_EQ(belt.panel()->getPosition(), ToolBelt::kPanelOut) << "out of sight in the layout";
+        const eng::Vec2 root = belt.root()->getPosition();
+        const float arrowX = belt.leftArrow()->getPositionX();
+        int up = 0;
+        belt.slidePanel(true, [&] { ++up; });
+        EXPECT_TRUE(belt.root()->isVisible());
+        EXPECT_FLOAT_EQ(belt.rightArrow()->getPositionY(), -149.f);
+        game.wait(0.45f);
+        EXPECT_EQ(up, 0);
+        game.wait(0.1f);
+        EXPECT_EQ(up, 1);
+        EXPECT_EQ(belt.panel()->getPosition(), eng::Vec2(384.f, 154.5f));
+        EXPECT_FLOAT_EQ(belt.leftArrow()->getPositionY(), 149.f);
+        EXPECT_FLOAT_EQ(belt.leftArrow()->getPositionX(), arrowX);
+        EXPECT_EQ(belt.root()->getPosition(), root) << "the belt itself stays";
+
+        belt.slidePanel(false);
+        EXPECT_EQ(belt.root()->isVisible(), c.shownAsItLeaves);
+        game.wait(0.55f);
+        EXPECT_EQ(belt.panel()->getPosition(), ToolBelt::kPanelOut);
+        EXPECT_FLOAT_EQ(belt.rightArrow()->getPositionY(), -149.f);
+        belt.root()->removeFromParent();
+    }
+}
+
 // A row that asks for more points than its path has flies the path it has.
 TEST_F(ComponentTest, ATappedToolFliesNoFurtherThanItsPath) {
     static const std::vector<eng::Vec2> path = {{100, 100}, {200, 300}};
@@ -94,6 +132,29 @@ TEST_F(ComponentTest, ATappedToolFliesNoFurtherThanItsPath) {
     tools.land(tool);
     EXPECT_EQ(tools.flyingTool(), nullptr);
     EXPECT_TRUE(tool->isVisible());
+}
+
+// A row may pop its tool back more slowly; the room hears when it is back.
+TEST_F(ComponentTest, ATappedToolPopsBackInItsRowsTime) {
+    static const std::vector<eng::Vec2> path = {{100, 100}};
+    static const PaintingTool rows[] = {{"naiyoudai1_dangao_zhizuo", "tumo", "naiyoutouming.png",
+                                         "tumo1_dangao_zhizuo.png", nullptr, &path, 1, 45.f, 3.f, true, 1.f, 0.5f}};
+    PaintingTools tools{rows};
+    eng::Node* stage = eng::Node::create();
+    game.scene()->addChild(stage);
+    eng::Sprite* tool = eng::Sprite::create("naiyoudai1_dangao_zhizuo.png");
+    tool->setName("naiyoudai1_dangao_zhizuo");
+    stage->addChild(tool);
+    tools.fly(stage, tool, [] {}, [] {});
+    game.wait(0.6f);
+    int back = 0;
+    tools.land(tool, [&] { ++back; });
+    game.wait(0.3f);
+    EXPECT_LT(tool->getScale(), 0.9f);
+    EXPECT_EQ(back, 0);
+    game.wait(0.25f);
+    EXPECT_FLOAT_EQ(tool->getScale(), 1.f);
+    EXPECT_EQ(back, 1);
 }
 
 // A group that does not wait (the sushi's garnish) sends every tapped piece; the last one stays.
@@ -120,6 +181,28 @@ TEST_F(ComponentTest, PiecesOfAGroupThatDoesNotWaitAllLand) {
     game.wait(0.6f);
     EXPECT_EQ(placed, 2);
     EXPECT_EQ(holder->getFileName(), "jianguo2_dangao_zhizuo.png") << "the garnish picture has no underscore";
+}
+
+// A group may fly its pieces above the other children of the UI node.
+TEST_F(ComponentTest, AFlyingPieceTakesItsGroupsZOrder) {
+    static const ToppingGroup groups[] = {{"jianguo", "jianguo", {300, 300}}};
+    static const ToppingGroup raised[] = {
+        {"jianguo", "jianguo", {300, 300}, ToppingGroup::Place::ChildSprite, false, 1.f, true, 2}};
+    struct Case {
+        const ToppingGroup* group;
+        int z;
+    } cases[] = {{&groups[0], 0}, {&raised[0], 2}};
+    for (const Case& c : cases) {
+        Toppings toppings{std::span<const ToppingGroup>(c.group, 1)};
+        eng::Node* ui = eng::Node::create();
+        game.scene()->addChild(ui);
+        eng::Node* item = eng::Node::create();
+        item->setName("jianguo1_dangao_zhizuo");
+        ui->addChild(item);
+        toppings.fly(ui, item, *c.group, [] {});
+        ASSERT_EQ(ui->getChildrenCount(), 2u);
+        EXPECT_EQ(ui->getChildren()[1]->getLocalZOrder(), c.z);
+    }
 }
 
 }  // namespace

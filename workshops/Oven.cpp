@@ -1,9 +1,7 @@
 #include "workshops/Oven.h"
 
-#include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/Actions.h"
-#include "platform/ParticleSystem.h"
 #include "workshops/WorkshopKit.h"
 
 namespace {
@@ -70,17 +68,10 @@ void Oven::runSwitchBack(float seconds) {
 }
 
 void Oven::steam(eng::Node* parent, const eng::Vec2& at, float seconds) {
-    if (!parent) return;
-    eng::ParticleSystem* steam = eng::ParticleSystem::create(GameOther::getPlatformPlist("zhenglianqi"));
-    if (!steam) return;
-    parent->addChild(steam);
-    steam->setScale(steam->getScale() * 1.5f);
-    steam->setPosition(at);
-    steam_ = steam;
-    steam->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFuncN::create([this](eng::Node* n) {
-                                               if (steam_ == n) steam_ = nullptr;
-                                           }),
-                                           eng::RemoveSelf::create()));
+    eng::Node* steam = WorkshopKit::steam(parent, at, seconds, [this](eng::Node* n) {
+        if (steam_ == n) steam_ = nullptr;
+    });
+    if (steam) steam_ = steam;
 }
 
 void Oven::leave() {

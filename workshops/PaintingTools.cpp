@@ -120,12 +120,13 @@ void PaintingTools::sendAway(std::function<void()> gone) {
         flying_->runAction(eng::Sequence::create(eng::RotateTo::create(0.5f, 180.f), leave, done));
 }
 
-void PaintingTools::land(eng::Node* tool) {
+void PaintingTools::land(eng::Node* tool, std::function<void()> back) {
     const float scale = flyingRow_ ? flyingRow_->popScale : 1.f;
+    const float seconds = flyingRow_ ? flyingRow_->popSeconds : 0.2f;
     if (flying_) {
         flying_->removeFromParent();
         flying_ = nullptr;
     }
     flyingRow_ = nullptr;
-    WorkshopKit::popBack(tool, scale);
+    WorkshopKit::popBack(tool, scale, seconds, std::move(back));
 }

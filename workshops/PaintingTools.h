@@ -36,6 +36,7 @@ struct PaintingTool {
     float fadeSeconds = 3.f;   // the whole picture fades in over this long
     bool turnsAway = true;     // the copy turns upside down before it leaves
     float popScale = 1.f;      // the belt tool grows back to this scale
+    float popSeconds = 0.2f;   // in this long
     // Where it paints, as shares of half the carried picture's height down and to the left of the
     // finger (the bag is carried turned by 45 degrees, so its nozzle is the picture's lower end).
     eng::Vec2 nozzle{0.70710677f, 0.70710677f};
@@ -73,8 +74,8 @@ public:
     // The flying copy turns upside down (unless the tool does not) and leaves to the right, 0.5 s
     // each; then `gone` runs.
     void sendAway(std::function<void()> gone);
-    // Removes the flying copy and pops the belt tool back.
-    void land(eng::Node* tool);
+    // Removes the flying copy and pops the belt tool back; `back` runs when it has grown back.
+    void land(eng::Node* tool, std::function<void()> back = {});
 
 private:
     std::span<const PaintingTool> tools_;

@@ -31,6 +31,7 @@ void ToolBelt::load(GameDropMediator* room, const std::string& dishName, int pag
 eng::Node* ToolBelt::strip() const { return GameReaderManager::getNodeFromParent(root_, dishName_); }
 eng::Node* ToolBelt::leftArrow() const { return GameReaderManager::getNodeFromParent(root_, "jiantou_zhizuo_Left"); }
 eng::Node* ToolBelt::rightArrow() const { return GameReaderManager::getNodeFromParent(root_, "jiantou_zhizuo_Right"); }
+eng::Node* ToolBelt::panel() const { return GameReaderManager::getNodeFromParent(root_, "gongjulan_zhizuo"); }
 
 float ToolBelt::stripX() const {
     eng::Node* s = strip();
@@ -60,6 +61,26 @@ void ToolBelt::slide(bool hide, std::function<void()> whenIn) {
     // Two moves of one height each, started together: the belt ends as far below as it stood above.
     root_->runAction(eng::MoveBy::create(0.5f, {0.f, -p.y}));
     root_->runAction(eng::MoveBy::create(0.5f, {0.f, -p.y}));
+}
+
+void ToolBelt::slidePanel(bool in, std::function<void()> whenUp) {
+    if (!root_) return;
+    root_->setVisible(!(motion_.hideAsItLeaves && !in));
+    eng::Node* arrows[] = {leftArrow(), rightArrow()};
+    if (in) {
+        for (eng::Node* arrow : arrows)
+            if (arrow) arrow->setPositionY(kArrowsOutY);
+    }
+    for (eng::Node* arrow : arrows)
+        if (arrow) arrow->runAction(eng::MoveBy::create(0.5f, {0.f, in ? kArrowsRise : -kArrowsRise}));
+    eng::Node* p = panel();
+    if (!p) {
+        if (whenUp && in) whenUp();
+        return;
+    }
+    if (in) p->setPosition(kPanelOut);
+    eng::FiniteTimeAction* move = eng::MoveTo::create(0.5f, in ? kPanelIn : kPanelOut);
+    p->runAction(in && whenUp ? eng::Sequence::create(move, eng::CallFunc::create(std::move(whenUp))) : move);
 }
 
 void ToolBelt::openingScroll() {

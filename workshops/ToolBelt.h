@@ -48,6 +48,8 @@ public:
     eng::Node* strip() const;
     eng::Node* leftArrow() const;
     eng::Node* rightArrow() const;
+    // The belt's panel "gongjulan_zhizuo", behind the strips (the rooms that slide it in).
+    eng::Node* panel() const;
     eng::Node* pageDots() const { return pageDots_; }
     int pageCount() const { return pageCount_; }
     void setPageCount(int n) { pageCount_ = n; }
@@ -62,6 +64,15 @@ public:
     // hide false: the belt rises from as far below its place as it stands above it, in 0.5 s, then
     // whenIn runs. hide true: it sinks out of sight below the window in 0.5 s.
     void slide(bool hide, std::function<void()> whenIn = {});
+    // The belt stays and its panel and both arrows move instead, in 0.5 s, the belt shown first.
+    // in: from out of sight below the window (panel at y = -154.5, arrows at y = -149) up to the
+    // panel's place at y = 154.5, the arrows 298 higher; whenUp runs when the panel is up. out:
+    // down out of sight again (hidden at once when the motion says so).
+    void slidePanel(bool in, std::function<void()> whenUp = {});
+    static constexpr eng::Vec2 kPanelIn{384.f, 154.5f};
+    static constexpr eng::Vec2 kPanelOut{384.f, -154.5f};
+    static constexpr float kArrowsOutY = -149.f;
+    static constexpr float kArrowsRise = 298.f;
     // The opening scroll: the room's page count, the strip from its last page back to the first,
     // new page dots. A belt of one page has none of it. Without a strip it is done at once.
     void openingScroll();

@@ -24,7 +24,7 @@ void Toppings::fly(eng::Node* uiNode, eng::Node* item, const ToppingGroup& group
     eng::Sprite* piece = eng::Sprite::create(pictureOf(group, item->getName()));
     piece->setPosition(item->getPosition());
     piece->setScale(0.f);
-    uiNode->addChild(piece);
+    uiNode->addChild(piece, group.flightZ);
     const bool holdsTaps = group.oneAtATime;
     if (holdsTaps) tapReady_ = false;
     piece->runAction(eng::Sequence::create(

@@ -33,6 +33,7 @@ struct ToppingGroup {
     bool oneAtATime = true;   // a tap while a piece of this group flies adds nothing
     float popScale = 1.f;     // a landed drag pops the belt item back to this scale
     bool underscored = true;  // the variant's picture is "_" + name + ".png" (else name + ".png")
+    int flightZ = 0;          // the flying piece's z-order on the UI node
 };
 
 class Toppings {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "app/GameSoundManager.h"
+#include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/Actions.h"
 #include "platform/Log.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Sprite.h"
 
 namespace {
@@ -71,11 +73,27 @@ void WorkshopKit::moveAndScale(eng::Node* node, float scale, const eng::Vec2& pl
         node->runAction(both);
 }
 
-void WorkshopKit::popBack(eng::Node* item, float scale) {
+void WorkshopKit::popBack(eng::Node* item, float scale, float seconds, std::function<void()> then) {
     if (!item) return;
     item->setScale(0.f);
     item->setVisible(true);
-    item->runAction(eng::ScaleTo::create(0.2f, scale));
+    eng::FiniteTimeAction* grow = eng::ScaleTo::create(seconds, scale);
+    item->runAction(then ? eng::Sequence::create(grow, eng::CallFunc::create(std::move(then))) : grow);
+}
+
+eng::Node* WorkshopKit::steam(eng::Node* parent, const eng::Vec2& at, float seconds,
+                              std::function<void(eng::Node*)> gone) {
+    if (!parent) return nullptr;
+    eng::ParticleSystem* steam = eng::ParticleSystem::create(GameOther::getPlatformPlist("zhenglianqi"));
+    if (!steam) return nullptr;
+    parent->addChild(steam);
+    steam->setScale(steam->getScale() * 1.5f);
+    steam->setPosition(at);
+    steam->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFuncN::create([gone](eng::Node* n) {
+                                               if (gone) gone(n);
+                                           }),
+                                           eng::RemoveSelf::create()));
+    return steam;
 }
 
 void WorkshopKit::setPicture(eng::Node* node, const std::string& picture) {

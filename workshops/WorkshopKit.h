@@ -45,8 +45,13 @@ public:
     // Scales and moves the node in `seconds`, both together; then `then` runs, when given.
     static void moveAndScale(eng::Node* node, float scale, const eng::Vec2& place, float seconds = 0.5f,
                              std::function<void()> then = {});
-    // Shows the node at scale 0 and grows it to `scale` in 0.2 s (a belt item back in its page).
-    static void popBack(eng::Node* item, float scale = 1.f);
+    // Shows the node at scale 0 and grows it to `scale` in `seconds` (a belt item back in its
+    // page); then `then` runs, when given.
+    static void popBack(eng::Node* item, float scale = 1.f, float seconds = 0.2f, std::function<void()> then = {});
+    // Steam ("zhenglianqi", 1.5 times its size) on the parent at the point, removed after
+    // `seconds`; `gone` runs just before. Null when the effect cannot be loaded.
+    static eng::Node* steam(eng::Node* parent, const eng::Vec2& at, float seconds,
+                            std::function<void(eng::Node*)> gone = {});
     // Sets a sprite's picture; nothing for a node that is not a sprite.
     static void setPicture(eng::Node* node, const std::string& picture);
 
