@@ -1,7 +1,7 @@
 // The dish rooms' shared components on their own, where a room's own tests do not reach: the
 // belt's motions that other rooms choose, its panel sliding in and out, a tapped tool whose row
-// asks for more points than its path has or pops back slowly, and a group whose pieces fly
-// without waiting for each other.
+// asks for more points than its path has or pops back slowly, a tool's held picture, an oven that
+// waits before it slides in, and a group whose pieces fly without waiting for each other.
 #include <gtest/gtest.h>
 
 #include "framework/GameDropMediator.h"
@@ -9,6 +9,8 @@
 #include "platform/NodePath.h"
 #include "platform/Sprite.h"
 #include "tests/support/GameHarness.h"
+#include "platform/Touch.h"
+#include "workshops/Oven.h"
 #include "workshops/PaintingTools.h"
 #include "workshops/ToolBelt.h"
 #include "workshops/Toppings.h"
@@ -34,10 +36,13 @@ TEST_F(ComponentTest, BeltMotionsOfTheOtherRooms) {
         const char* what;
         BeltMotion motion;
         float bounceOut;      // when the bounce reaches x = 10
+        float bounceBack;     // how long the way back to x = 0 takes
         bool idleInBounce;    // the strip takes a turn while it bounces
     } cases[] = {
-        {"the cake's", {}, 0.5f, false},
-        {"long legs, idle at once", {.bounceLegSeconds = 1.f, .idleDuringBounce = true, .lenientEnds = true}, 1.f, true},
+        {"the cake's", {}, 0.5f, 0.5f, false},
+        {"long legs, idle at once", {.bounceLegSeconds = 1.f, .idleDuringBounce = true, .lenientEnds = true}, 1.f, 1.f,
+         true},
+        {"a slow way back", {.bounceBackSeconds = 1.f}, 0.5f, 1.f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,7 +55,9 @@ TEST_F(ComponentTest, BeltMotionsOfTheOtherRooms) {
         EXPECT_EQ(belt.isStripIdle(), c.idleInBounce);
         game.wait(c.bounceOut);
         EXPECT_NEAR(belt.stripX(), 10.f, 0.01f);
-        game.wait(c.bounceOut + 0.15f);
+        game.wait(0.1f + c.bounceBack * 0.5f);
+        EXPECT_NEAR(belt.stripX(), 5.f, 0.3f) << "half way back";
+        game.wait(c.bounceBack * 0.5f + 0.05f);
         EXPECT_FLOAT_EQ(belt.stripX(), 0.f);
         EXPECT_TRUE(belt.isStripIdle());
         belt.removeDots();
@@ -155,6 +162,61 @@ TEST_F(ComponentTest, ATappedToolPopsBackInItsRowsTime) {
     game.wait(0.25f);
     EXPECT_FLOAT_EQ(tool->getScale(), 1.f);
     EXPECT_EQ(back, 1);
+}
+
+// A tool whose held picture is not its own "_" + name + ".png" (the pizza's dressing bottles carry
+// the hamburger's) shows that one before it squeezes.
+TEST_F(ComponentTest, APaintingToolShowsItsHeldPictureBeforeItSqueezes) {
+    static const PaintingTool rows[] = {{.name = "jiangpingzi1_pizza_zhizuo",
+                                         .layer = "shalajiang",
+                                         .canvas = "naiyoutouming.png",
+                                         .fullPicture = "tumo1_dangao_zhizuo.png",
+                                         .squeezed = "_naiyoudai1_2_dangao_zhizuo.png",
+                                         .held = "_naiyoudai2_dangao_zhizuo.png"}};
+    PaintingTools tools{rows};
+    eng::Node* dish = eng::Node::create();
+    eng::Sprite* layer = eng::Sprite::create("naiyoutouming.png");
+    layer->setName("shalajiang");
+    dish->addChild(layer);
+    game.scene()->addChild(dish);
+    eng::Sprite* bottle = eng::Sprite::create("naiyoudai1_dangao_zhizuo.png");
+    bottle->setName("jiangpingzi1_pizza_zhizuo");
+    room->addChild(bottle);
+    eng::Touch touch;
+    touch.setTouchInfo(1, {300, 300}, true);
+    room->setDropTargetNode(bottle);
+    room->onBegin(&touch);
+    ASSERT_NE(room->getDropIcon(), nullptr);
+    game.wait(0.25f);  // turned to 45 degrees: the squeeze starts once no other action runs
+    tools.paint(room, dish, &touch);
+    game.wait(1.05f);
+    EXPECT_EQ(room->getDropIcon()->getFileName(), "_naiyoudai2_dangao_zhizuo.png");
+    game.wait(0.5f);
+    EXPECT_EQ(room->getDropIcon()->getFileName(), "_naiyoudai1_2_dangao_zhizuo.png");
+    room->onEndCallBackManural();
+}
+
+// An oven told to wait stands off-screen until its delay is over, then slides in.
+TEST_F(ComponentTest, AnOvenSlidesInAfterItsDelay) {
+    eng::Node* table = eng::Node::create();
+    for (const char* name : {"kaoxiang1_1_pizza_zhizuo", "kaoxiang1_2_pizza_zhizuo", "kaiguan_pizza_zhizuo",
+                             "close_pizza_zhizuo", "open_pizza_zhizuo"}) {
+        eng::Node* part = eng::Node::create();
+        part->setName(name);
+        table->addChild(part);
+    }
+    game.scene()->addChild(table);
+    Oven oven;
+    oven.attach(table);
+    oven.slideIn({250, 686}, {204, 527.5f}, {439, 555.5f}, false, 0.5f);
+    EXPECT_EQ(oven.body()->getPositionX(), -500.f);
+    EXPECT_FALSE(oven.doorOpen()->isVisible());
+    game.wait(0.45f);
+    EXPECT_EQ(oven.ovenSwitch()->getPositionX(), -500.f);
+    game.wait(0.6f);
+    EXPECT_EQ(oven.body()->getPosition(), eng::Vec2(250, 686));
+    EXPECT_EQ(oven.doorClosed()->getPosition(), eng::Vec2(204, 527.5f));
+    EXPECT_EQ(oven.ovenSwitch()->getPosition(), eng::Vec2(439, 555.5f));
 }
 
 // A group that does not wait (the sushi's garnish) sends every tapped piece; the last one stays.

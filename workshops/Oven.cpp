@@ -36,17 +36,18 @@ bool Oven::isPartName(const std::string& name) {
 }
 
 void Oven::slideIn(const eng::Vec2& bodyPlace, const eng::Vec2& doorPlace, const eng::Vec2& switchPlace,
-                   bool keepOpenDoor) {
+                   bool keepOpenDoor, float delay) {
     if (doorOpen_ && !keepOpenDoor) doorOpen_->setVisible(false);
-    WorkshopKit::slideIn(body_, kFromLeft, bodyPlace);
-    WorkshopKit::slideIn(inner_, kFromLeft, bodyPlace);
-    WorkshopKit::slideIn(doorClosed_, kFromLeft, doorPlace);
+    WorkshopKit::slideIn(body_, kFromLeft, bodyPlace, 0.5f, delay);
+    WorkshopKit::slideIn(inner_, kFromLeft, bodyPlace, 0.5f, delay);
+    WorkshopKit::slideIn(doorClosed_, kFromLeft, doorPlace, 0.5f, delay);
     if (keepOpenDoor) {
-        if (doorOpen_) doorOpen_->runAction(eng::MoveTo::create(0.5f, doorPlace));
+        if (doorOpen_)
+            doorOpen_->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::MoveTo::create(0.5f, doorPlace)));
     } else {
-        WorkshopKit::slideIn(doorOpen_, kFromLeft, doorPlace);
+        WorkshopKit::slideIn(doorOpen_, kFromLeft, doorPlace, 0.5f, delay);
     }
-    WorkshopKit::slideIn(switch_, kFromLeft, switchPlace);
+    WorkshopKit::slideIn(switch_, kFromLeft, switchPlace, 0.5f, delay);
 }
 
 void Oven::open() {

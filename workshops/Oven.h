@@ -34,10 +34,11 @@ public:
     bool isPart(const eng::Node* node) const;
     static bool isPartName(const std::string& name);
 
-    // The parts slide in from x = -500 in 0.5 s: body and inner part to bodyPlace, both doors to
-    // doorPlace, the switch to switchPlace. The open door is hidden first unless keepOpenDoor.
+    // The parts slide in from x = -500 in 0.5 s, starting after `delay`: body and inner part to
+    // bodyPlace, both doors to doorPlace, the switch to switchPlace. The open door is hidden first
+    // unless keepOpenDoor.
     void slideIn(const eng::Vec2& bodyPlace, const eng::Vec2& doorPlace, const eng::Vec2& switchPlace,
-                 bool keepOpenDoor = false);
+                 bool keepOpenDoor = false, float delay = 0.f);
     void open();
     void close();
     // Turns the switch by `degrees` in `seconds`.

@@ -50,7 +50,8 @@ void PaintingTools::paint(GameDropMediator* room, eng::Node* dishGroup, eng::Tou
     auto show = [](std::string picture) {
         return eng::CallFuncN::create([picture](eng::Node* n) { WorkshopKit::setPicture(n, picture); });
     };
-    icon->runAction(eng::Sequence::create(eng::DelayTime::create(1.f), show(carriedPicture(dragged->getName())),
+    const std::string held = tool->held ? tool->held : carriedPicture(dragged->getName());
+    icon->runAction(eng::Sequence::create(eng::DelayTime::create(1.f), show(held),
                                           eng::DelayTime::create(0.5f), show(tool->squeezed)));
 }
 

@@ -40,6 +40,8 @@ struct PaintingTool {
     // Where it paints, as shares of half the carried picture's height down and to the left of the
     // finger (the bag is carried turned by 45 degrees, so its nozzle is the picture's lower end).
     eng::Vec2 nozzle{0.70710677f, 0.70710677f};
+    // The carried picture it shows again before it squeezes; null: "_" + name + ".png".
+    const char* held = nullptr;
 };
 
 class PaintingTools {
@@ -53,7 +55,7 @@ public:
     // Where a carried tool paints: its nozzle, below and to the left of the finger.
     static eng::Vec2 nozzlePoint(const eng::Vec2& touchLocation, const eng::Sprite* icon, const eng::Vec2& nozzle);
     // The room's dragged tool paints its layer of the dish group at the nozzle, and the carried
-    // icon squeezes: its own picture after 1 s, the squeezed one 0.5 s later.
+    // icon squeezes: its held picture after 1 s, the squeezed one 0.5 s later.
     void paint(GameDropMediator* room, eng::Node* dishGroup, eng::Touch* touch) const;
 
     // --- layers -----------------------------------------------------------------------------

@@ -128,9 +128,10 @@ bool ToolBelt::turn(bool right) {
         s->runAction(thenIdle(eng::MoveTo::create(motion_.turnSeconds, {static_cast<float>(a - 1) * kPageWidth, y})));
         page = a - 1;
     } else if (motion_.lenientEnds ? x >= 0.f : x == 0.f) {
-        const float leg = motion_.bounceLegSeconds;
+        const float out = motion_.bounceLegSeconds;
+        const float back = motion_.bounceBackSeconds > 0.f ? motion_.bounceBackSeconds : out;
         eng::FiniteTimeAction* bounce = eng::Sequence::create(
-            eng::MoveTo::create(leg, {10.f, y}), eng::DelayTime::create(0.1f), eng::MoveTo::create(leg, {0.f, y}));
+            eng::MoveTo::create(out, {10.f, y}), eng::DelayTime::create(0.1f), eng::MoveTo::create(back, {0.f, y}));
         if (motion_.idleDuringBounce) {
             s->runAction(bounce);
             stripIdle_ = true;

@@ -27,6 +27,7 @@ class GameDropMediator;
 struct BeltMotion {
     float turnSeconds = 1.f;        // one page to the left or right
     float bounceLegSeconds = 0.5f;  // the left arrow on the first page: out to x = 10 and back
+    float bounceBackSeconds = 0.f;  // the way back from x = 10, when it differs (0: as the way out)
     bool idleDuringBounce = false;  // the strip takes touches again as the bounce starts
     // The first page bounces when x >= 0 (not only at exactly 0), and the last page stops a
     // right turn when x <= its place (not only exactly there).

@@ -57,10 +57,11 @@ void WorkshopKit::reportMissing(eng::Node* root, const std::vector<std::string>&
     if (!missing.empty()) eng::logError(kLogTag, who + " misses " + missing);
 }
 
-void WorkshopKit::slideIn(eng::Node* node, float fromX, const eng::Vec2& place, float seconds) {
+void WorkshopKit::slideIn(eng::Node* node, float fromX, const eng::Vec2& place, float seconds, float delay) {
     if (!node) return;
     node->setPositionX(fromX);
-    node->runAction(eng::MoveTo::create(seconds, place));
+    eng::FiniteTimeAction* move = eng::MoveTo::create(seconds, place);
+    node->runAction(delay > 0.f ? eng::Sequence::create(eng::DelayTime::create(delay), move) : move);
 }
 
 void WorkshopKit::moveAndScale(eng::Node* node, float scale, const eng::Vec2& place, float seconds,

@@ -40,8 +40,9 @@ public:
     // One log line naming every path that is missing below root.
     static void reportMissing(eng::Node* root, const std::vector<std::string>& paths, const std::string& who);
 
-    // Puts the node at x = fromX and moves it to its place in `seconds` (the opening slide-in).
-    static void slideIn(eng::Node* node, float fromX, const eng::Vec2& place, float seconds = 0.5f);
+    // Puts the node at x = fromX and moves it to its place in `seconds`, starting after `delay`
+    // (the opening slide-in).
+    static void slideIn(eng::Node* node, float fromX, const eng::Vec2& place, float seconds = 0.5f, float delay = 0.f);
     // Scales and moves the node in `seconds`, both together; then `then` runs, when given.
     static void moveAndScale(eng::Node* node, float scale, const eng::Vec2& place, float seconds = 0.5f,
                              std::function<void()> then = {});
