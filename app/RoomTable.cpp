@@ -6,6 +6,7 @@
 #include "bento/XuanZheFood.h"
 #include "contest/ChaHua.h"
 #include "workshops/DanGao.h"
+#include "workshops/TianTianQuan.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ eng::Node* make(eng::Node* uiNode) {
 eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
     switch (toolIndex) {
         case kRoomCake: return make<DanGao>(uiNode);
+        case kRoomDonut: return make<TianTianQuan>(uiNode);
         case kRoomFoodChoice: return make<XuanZheFood>(uiNode);
         case kRoomBoxChoice: return make<BianDangHe>(uiNode);
         case kRoomInterlude: return make<ChaHua>(uiNode);

@@ -460,6 +460,9 @@ TEST_F(DragTest, PaintingToolStartsStrokeOnItsLayer) {
          "tiantianquanguojiangtouming.png", "guojiang3_tiantianquan_zhizuo.png", 25},
     };
     // A tool whose layer the layout lacks: one line, no stroke.
+    eng::Node* donut = main->getUINode()->getChildByName("tiantianquan");
+    for (const char* name : {"2", "tiantianquan", "tumo"}) donut = donut ? donut->getChildByName(name) : nullptr;
+    if (donut) donut->removeFromParent();
     game.log().clear();
     pickUp(namedSprite("naiyoudai1_tiantianquan_zhizuo"));
     EXPECT_EQ(game.log().count("no painting layer at tiantianquan"), 1u);

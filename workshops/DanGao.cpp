@@ -1,7 +1,5 @@
 #include "workshops/DanGao.h"
 
-#include <cmath>
-
 #include "app/ADManager.h"
 #include "app/GameMain.h"
 #include "app/MenuLayer.h"
@@ -10,6 +8,7 @@
 #include "paint/DrawImageManager.h"
 #include "platform/Actions.h"
 #include "platform/Sprite.h"
+#include "workshops/SkeletonSteps.h"
 #include "workshops/WorkshopKit.h"
 
 using namespace cake;
@@ -86,30 +85,19 @@ void DanGao::addJianTou() {
     } else if (picked->getParent() == ovenInside() && picked->getName() == kBakedCake) {
         spot = stand();
     }
-    if (spot) hint.show(stage.stage(), spot->getPosition(), spot->getPosition() + eng::Vec2(0.f, HintArrow::kBob));
+    if (spot)
+        hint.show(stage.stage(), spot->getPosition(), spot->getPosition() + eng::Vec2(0.f, HintArrow::kBob),
+                  [this](eng::Node* arrow) { jiantouRepAction(arrow); });
 }
 
-void DanGao::jiantouRepAction(eng::Node* arrow) {
-    if (arrow) HintArrow::bob(arrow, arrow->getPosition(), arrow->getPosition() + eng::Vec2(0.f, HintArrow::kBob));
-}
+void DanGao::jiantouRepAction(eng::Node* arrow) { HintArrow::bobHere(arrow); }
 
 // --- touches --------------------------------------------------------------------------------
 
 bool DanGao::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    touches.remember(touch);
-    if (getClickTargetNode() || getDropTargetNode()) return false;
-    if (belt.isScrollingIn()) {
-        TouchTracker::giveToMenu(this, touch);
-        return false;
-    }
-    switch (finish.menuTouchDown(touch, stage.promptBack(), [] { decodePrintScreenDanGao(); })) {
-    case DishFinish::Menu::Hit: return true;
-    case DishFinish::Menu::Finished: return false;
-    case DishFinish::Menu::Missed: break;
-    }
-    if (const std::optional<bool> prompt = stage.promptTouchDown(this, touch)) return *prompt;
-    touches.setDownPoint(touch);
-    if (!stage.stage()) return false;
+    if (const std::optional<bool> decided = skeleton::touchDownStart(this, touch, touches, belt, finish, stage,
+                                                                      [] { decodePrintScreenDanGao(); }))
+        return *decided;
     const bool claimed = routeTouchDown(touch);
     TouchTracker::giveToMenu(this, touch);
     return claimed;
@@ -118,21 +106,7 @@ bool DanGao::onTouchBegan(eng::Touch* touch, eng::Event*) {
 // The room's own nodes, in the order they are asked.
 bool DanGao::routeTouchDown(eng::Touch* touch) {
     const eng::Vec2 at = touch->getLocation();
-    if (belt.hitsLeftArrow(at)) {
-        decodePage(false);
-        return true;
-    }
-    if (belt.hitsRightArrow(at)) {
-        if (belt.beforeLastPage()) {
-            decodePage(true);
-            return true;
-        }
-        // Past the last page: the belt leaves and the menu bar shows its Next button.
-        addUiAction(true);
-        belt.removeDots();
-        if (MenuLayer::gameMenuLayer) MenuLayer::gameMenuLayer->Next(stage.promptBack());
-        return false;
-    }
+    if (const std::optional<bool> arrow = skeleton::pageArrows(*this, belt, stage, at)) return *arrow;
     if (oven.isClosed() && GameOther::getIsClickNode(oven.ovenSwitch(), at)) {
         hint.remove();
         setClickTargetNode(oven.ovenSwitch());
@@ -172,8 +146,7 @@ void DanGao::onTouchMoved(eng::Touch* touch, eng::Event*) {
     if (isFixedPart(name)) return;
     if (tools.isTool(name)) {
         // A bag or bottle is pulled up out of the belt.
-        const eng::Vec2 down = touches.downPoint();
-        if (!(at.y > down.y + 50.f && std::fabs(at.x - down.x) < 50.f)) return;
+        if (!skeleton::pulledUp(at, touches.downPoint())) return;
     } else if (name == kTin && picked->getParent() == stand()) {
         if (eng::Node* s = shadow()) s->setVisible(false);
     }
@@ -183,16 +156,7 @@ void DanGao::onTouchMoved(eng::Touch* touch, eng::Event*) {
 
 void DanGao::onTouchEnded(eng::Touch* touch, eng::Event*) { touchEnd(touch); }
 
-// A touch the system takes away ends like a lift that does nothing: a carried item flies home and
-// the pick is let go, or the held targets would refuse every touch from then on.
-void DanGao::onTouchCancelled(eng::Touch* touch, eng::Event*) {
-    touches.lifted();
-    if (getDropTargetNode()) onDropEnd(touch);
-    eng::Node* picked = getClickTargetNode();
-    if (!picked || tools.flyingTool()) return;
-    if (tools.isTool(picked->getName())) DrawImageManager::getInstance()->onEndTouch();
-    setClickTargetNode(nullptr);
-}
+void DanGao::onTouchCancelled(eng::Touch* touch, eng::Event*) { skeleton::cancelTouch(this, touch, touches, tools); }
 
 void DanGao::onKeyReleased(eng::KeyCode key, eng::Event*) {
     if (key == eng::KeyCode::BACK) ADManager::showAlert();
@@ -337,7 +301,9 @@ void DanGao::toolsDanGao(eng::Touch* touch, bool baked) {
         spot->setVisible(true);
         onEndCallBackManural();
         oven.close();
-        if (eng::Node* s = oven.ovenSwitch()) hint.show(stage.stage(), s->getPosition(), s->getPosition() + kSwitchArrowRise);
+        if (eng::Node* s = oven.ovenSwitch())
+            hint.show(stage.stage(), s->getPosition(), s->getPosition() + kSwitchArrowRise,
+                      [this](eng::Node* arrow) { jiantouRepAction(arrow); });
         if (eng::Node* s = shadow()) s->setVisible(false);
         return;
     }

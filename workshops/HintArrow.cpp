@@ -13,15 +13,19 @@ bool HintArrow::show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& 
 
 bool HintArrow::show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to, const eng::Vec2& bobLow,
                      const eng::Vec2& bobHigh, bool keepAnchor) {
+    return show(parent, from, to, [bobLow, bobHigh](eng::Node* n) { bob(n, bobLow, bobHigh); }, keepAnchor);
+}
+
+bool HintArrow::show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to,
+                     std::function<void(eng::Node*)> bobbing, bool keepAnchor) {
     if (!parent || arrow_) return false;
     arrow_ = eng::Sprite::create(kPicture);
     if (!keepAnchor) arrow_->setAnchorPoint({0.f, 1.f});
     arrow_->setRotation(-90.f);
     arrow_->setPosition(from);
     parent->addChild(arrow_);
-    arrow_->runAction(eng::Sequence::create(
-        eng::EaseBackOut::create(eng::MoveTo::create(1.f, to)),
-        eng::CallFuncN::create([bobLow, bobHigh](eng::Node* n) { bob(n, bobLow, bobHigh); })));
+    arrow_->runAction(eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(1.f, to)),
+                                            eng::CallFuncN::create(std::move(bobbing))));
     return true;
 }
 
@@ -29,6 +33,10 @@ void HintArrow::bob(eng::Node* arrow, const eng::Vec2& low, const eng::Vec2& hig
     if (!arrow) return;
     arrow->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::MoveTo::create(1.f, low), eng::MoveTo::create(1.f, high))));
+}
+
+void HintArrow::bobHere(eng::Node* arrow) {
+    if (arrow) bob(arrow, arrow->getPosition(), arrow->getPosition() + eng::Vec2(0.f, kBob));
 }
 
 void HintArrow::remove() {

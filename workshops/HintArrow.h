@@ -3,6 +3,8 @@
 // room asks for a new one only when none is shown.
 #pragma once
 
+#include <functional>
+
 #include "platform/Types.h"
 
 namespace eng {
@@ -18,6 +20,9 @@ public:
     // to `to` in 1 s with a back-out ease and then bobbing between `to` and 15 units above it.
     // Nothing when an arrow is shown already or there is no parent. Returns whether it was made.
     bool show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to, bool keepAnchor = false);
+    // The same, with the room's own bobbing operation run once it has settled.
+    bool show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to, std::function<void(eng::Node*)> bobbing,
+              bool keepAnchor = false);
     // The same, bobbing between two points of its own choosing once it has settled.
     bool show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to, const eng::Vec2& bobLow,
               const eng::Vec2& bobHigh, bool keepAnchor = false);
@@ -30,6 +35,8 @@ public:
 
     // Repeats forever: to `low` in 1 s, to `high` in 1 s.
     static void bob(eng::Node* arrow, const eng::Vec2& low, const eng::Vec2& high);
+    // Repeats forever: to where it is now in 1 s, to 15 units above that in 1 s.
+    static void bobHere(eng::Node* arrow);
 
 private:
     eng::Sprite* arrow_ = nullptr;  // a child of its parent while shown

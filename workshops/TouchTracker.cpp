@@ -17,6 +17,11 @@ void TouchTracker::remember(const eng::Touch* touch) {
     current_->setTouchInfo(touch->getID(), touch->getLocation(), true);
 }
 
+void TouchTracker::moved(const eng::Vec2& at) {
+    if (at.x != downPoint_.x && at.y != downPoint_.y) moved_ = true;
+    if (current_) current_->setTouchInfo(current_->getID(), at, false);
+}
+
 bool TouchTracker::isTap(const eng::Vec2& lift) const { return GameOther::isTap(downPoint_, lift); }
 
 void TouchTracker::startLongPress(GameDropMediator* room, std::function<void(float)> timer) {

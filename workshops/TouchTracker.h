@@ -24,10 +24,9 @@ public:
     const eng::Vec2& downPoint() const { return downPoint_; }
     bool hasMoved() const { return moved_; }
 
-    // A move counts only when both its x and its y differ from the touch-down's.
-    void moved(const eng::Vec2& at) {
-        if (at.x != downPoint_.x && at.y != downPoint_.y) moved_ = true;
-    }
+    // A move counts only when both its x and its y differ from the touch-down's. The copy follows
+    // the finger, so a long-press drag starts where the finger is.
+    void moved(const eng::Vec2& at);
     void lifted() { moved_ = true; }
     bool isTap(const eng::Vec2& lift) const;
 

@@ -688,6 +688,109 @@ void shapeSplash(const Canvas& c) {
               c.color("label_color", {1, 1, 1, 1}));
 }
 
+// --- food shapes ---------------------------------------------------------------------------
+
+// The picture's ellipse less its middle: `hole` is the hole's share of the width and height.
+void ringPath(cairo_t* cr, double w, double h, double m, double hole) {
+    cairo_new_path(cr);
+    ellipse(cr, w / 2, h / 2, w / 2 - m, h / 2 - m);
+    ellipse(cr, w / 2, h / 2, w * hole / 2, h * hole / 2);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+}
+
+// A ring of dough with a hole in the middle, a lighter crown on top (`color2`).
+void shapeDonut(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    const double m = c.line();
+    const Rgba dough = c.color("color", {0.93, 0.72, 0.42, 1});
+    ringPath(cr, c.w, c.h, m, 0.34);
+    c.fillAndOutline(dough);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -c.h * 0.03);
+    cairo_scale(cr, 1, 0.92);
+    ringPath(cr, c.w, c.h, m * 4, 0.42);
+    c.set(c.color("color2", shade(dough, 1.18)));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+// Icing over a donut: a ring whose outer edge runs down in drips, with a shine.
+void shapeGlaze(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    const double m = c.line();
+    const Rgba icing = c.color("color", {1, 0.75, 0.85, 1});
+    cairo_new_path(cr);
+    const int steps = 180;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = 2 * kPi * i / steps;
+        const double r = 0.86 + 0.07 * std::sin(7 * a) + 0.04 * std::sin(3 * a + 1);
+        const double x = c.w / 2 + (c.w / 2 - m) * r * std::cos(a), y = c.h / 2 + (c.h / 2 - m) * r * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    ellipse(cr, c.w / 2, c.h / 2, c.w * 0.2, c.h * 0.2);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    c.fillAndOutline(icing);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_save(cr);
+    cairo_translate(cr, c.w / 2, c.h / 2);
+    cairo_scale(cr, c.w * 0.33, c.h * 0.33);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 1, kPi * 1.1, kPi * 1.45);
+    cairo_restore(cr);
+    c.set(Rgba{1, 1, 1, 0.55});
+    cairo_set_line_width(cr, std::max(2.0, c.h / 22));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+// Small pieces strewn over the ring between a fifth and nine tenths of the ellipse, the same
+// every time: "cells" pieces (default 24) of the "symbol" kind, "stick" (sprinkles), "dot"
+// (berries, drops) or "chunk" (nuts), in `color` and `color2` by turns, "radius" pixels each
+// (default a fourteenth of the smaller side).
+void shapeScatter(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    const int count = c.d.value("cells", 24);
+    const std::string kind = c.text("symbol").empty() ? "dot" : c.text("symbol");
+    const Rgba a = c.color("color", {0.9, 0.3, 0.4, 1}), b = c.color("color2", a);
+    const double piece = c.number("radius", std::max(3.0, std::min(c.w, c.h) / 14));
+    unsigned seed = 2654435761u ^ static_cast<unsigned>(c.w * 7 + c.h * 13 + count);
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    };
+    for (int i = 0; i < count; ++i) {
+        const double angle = 2 * kPi * (i + next() * 0.8) / count;
+        const double r = 0.42 + 0.42 * next();
+        const double x = c.w / 2 + c.w / 2 * r * std::cos(angle), y = c.h / 2 + c.h / 2 * r * std::sin(angle);
+        const Rgba& fill = i % 2 ? b : a;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, next() * kPi);
+        if (kind == "stick") {
+            roundedRect(cr, -piece, -piece * 0.28, piece * 2, piece * 0.56, piece * 0.28);
+        } else if (kind == "chunk") {
+            cairo_move_to(cr, -piece * 0.7, -piece * 0.4);
+            cairo_line_to(cr, piece * 0.5, -piece * 0.6);
+            cairo_line_to(cr, piece * 0.8, piece * 0.3);
+            cairo_line_to(cr, -piece * 0.3, piece * 0.6);
+            cairo_close_path(cr);
+        } else {
+            cairo_arc(cr, 0, 0, piece * 0.6, 0, 2 * kPi);
+        }
+        c.set(fill);
+        cairo_fill_preserve(cr);
+        c.set(shade(fill, 0.7));
+        cairo_set_line_width(cr, std::max(1.0, piece / 7));
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+}
+
 // One shape of a layered picture, in its own box of the picture.
 struct Layer {
     const json& d;
@@ -705,6 +808,7 @@ const std::map<std::string, ShapeFn>& shapes() {
         {"cloud", shapeCloud},   {"ring", shapeRing},               {"banner", shapeBanner},
         {"label", shapeLabel},   {"arrow", shapeArrow},             {"cook_sheet", shapeCookSheet},
         {"splash", shapeSplash}, {"hill", shapeHill},               {"sun", shapeSun},
+        {"donut", shapeDonut},   {"glaze", shapeGlaze},             {"scatter", shapeScatter},
     };
     return table;
 }

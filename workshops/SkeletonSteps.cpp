@@ -1,0 +1,37 @@
+#include "workshops/SkeletonSteps.h"
+
+#include "framework/GameDropMediator.h"
+#include "paint/DrawImageManager.h"
+
+namespace skeleton {
+
+std::optional<bool> touchDownStart(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches,
+                                   const ToolBelt& belt, DishFinish& finish, const WorkshopStage& stage,
+                                   const std::function<void()>& capture) {
+    touches.remember(touch);
+    if (room->getClickTargetNode() || room->getDropTargetNode()) return false;
+    if (belt.isScrollingIn()) {
+        TouchTracker::giveToMenu(room, touch);
+        return false;
+    }
+    switch (finish.menuTouchDown(touch, stage.promptBack(), capture)) {
+    case DishFinish::Menu::Hit: return true;
+    case DishFinish::Menu::Finished: return false;
+    case DishFinish::Menu::Missed: break;
+    }
+    if (const std::optional<bool> prompt = stage.promptTouchDown(room, touch)) return *prompt;
+    touches.setDownPoint(touch);
+    if (!stage.stage()) return false;
+    return std::nullopt;
+}
+
+void cancelTouch(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches, const PaintingTools& tools) {
+    touches.lifted();
+    if (room->getDropTargetNode()) room->onDropEnd(touch);
+    eng::Node* picked = room->getClickTargetNode();
+    if (!picked || tools.flyingTool()) return;
+    if (tools.isTool(picked->getName())) DrawImageManager::getInstance()->onEndTouch();
+    room->setClickTargetNode(nullptr);
+}
+
+}  // namespace skeleton

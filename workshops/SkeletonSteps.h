@@ -1,0 +1,68 @@
+// The steps of the touch-down, move and lift that the rooms following the cake's order share,
+// written once over a room's components. The room keeps its own order for everything after them;
+// the templates call the room's workshop operations by their usual names (decodePage,
+// addUiAction).
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "app/MenuLayer.h"
+#include "platform/Touch.h"
+#include "workshops/DishFinish.h"
+#include "workshops/PaintingTools.h"
+#include "workshops/ToolBelt.h"
+#include "workshops/TouchTracker.h"
+#include "workshops/WorkshopStage.h"
+
+class GameDropMediator;
+
+namespace skeleton {
+
+// The first touch-down steps: the touch is remembered; refused while the room holds a click or drop
+// target; during the belt's opening scroll only the menu bar listens; then the menu bar (its Next
+// button finishes the dish with `capture`), the prompt panel, the touch-down point, the dish
+// stage. Returns the answer when one of them decides, nothing when the room goes on.
+std::optional<bool> touchDownStart(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches,
+                                   const ToolBelt& belt, DishFinish& finish, const WorkshopStage& stage,
+                                   const std::function<void()>& capture);
+
+// Past the last page: the belt leaves (the room's own slide), the dots go and the menu bar shows
+// its Next button.
+template <class Room>
+void leaveLastPage(Room& room, ToolBelt& belt, const WorkshopStage& stage) {
+    room.addUiAction(true);
+    belt.removeDots();
+    if (MenuLayer::gameMenuLayer) MenuLayer::gameMenuLayer->Next(stage.promptBack());
+}
+
+// The page arrows at a touch-down: the left one turns back (claimed); the right one turns on, or
+// on the last page leaves it (not claimed). Nothing when neither is hit.
+template <class Room>
+std::optional<bool> pageArrows(Room& room, ToolBelt& belt, const WorkshopStage& stage, const eng::Vec2& at) {
+    if (belt.hitsLeftArrow(at)) {
+        room.decodePage(false);
+        return true;
+    }
+    if (!belt.hitsRightArrow(at)) return std::nullopt;
+    if (belt.beforeLastPage()) {
+        room.decodePage(true);
+        return true;
+    }
+    leaveLastPage(room, belt, stage);
+    return false;
+}
+
+// A touch the system takes away ends like a lift that does nothing: a carried item flies home, a
+// stroke ends and the pick is let go (a tapped tool in flight keeps it), or the held targets
+// would refuse every touch from then on.
+void cancelTouch(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches, const PaintingTools& tools);
+
+// A painting tool starts its drag when pulled up out of the belt: more than 50 units above the
+// touch-down and less than 50 to either side.
+inline bool pulledUp(const eng::Vec2& at, const eng::Vec2& down) {
+    return at.y > down.y + 50.f && std::fabs(at.x - down.x) < 50.f;
+}
+
+}  // namespace skeleton
