@@ -24,8 +24,6 @@ bool inDragDispatch(const PaintingTools& tools, const std::string& name) {
 // Parts of the work table that never move under a finger.
 bool isFixedPart(const std::string& name) { return name == kPlate || Oven::isPartName(name); }
 
-bool isCream(const PaintingTool* t) { return t && std::string(t->layer) == "tumo"; }
-
 }  // namespace
 
 DanGao* DanGao::create() { return eng::createAutoreleased<DanGao>(); }
@@ -176,10 +174,7 @@ void DanGao::decodeGameEffect(eng::Touch* touch) {
     } else if (name == kBakedCake) {
         toolsDanGao(touch, true);
     } else if (const PaintingTool* tool = tools.find(name)) {
-        if (isCream(tool))
-            toolsNaiYou(touch);
-        else
-            toolsGuoJiang(touch);
+        skeleton::paintWith(*this, tool, touch);
     }
 }
 
@@ -213,17 +208,7 @@ void DanGao::touchEnd(eng::Touch* touch) {
         return;
     }
     if (tool) {
-        // The tapped tool flies over the cake; the click target stays set until it is back.
-        const bool cream = isCream(tool);
-        tools.fly(
-            stage.stage(), picked,
-            [this, cream] {
-                if (cream)
-                    addTuMoShow(tools.flyingTool());
-                else
-                    addGuoJiangShow(tools.flyingTool());
-            },
-            [this] { TuMoToolsMove(); });
+        skeleton::flyTappedTool(*this, tools, stage.stage(), picked);
         return;
     }
     onClickMove(picked);
@@ -257,29 +242,25 @@ void DanGao::onClickMove(eng::Node* node) {
         addShuiGuoAction(node);
 }
 
-void DanGao::placeTopping(const ToppingGroup& group, eng::Node* node, bool fromDrag, eng::Touch* touch) {
-    eng::Node* holder = GameReaderManager::getNodeFromParent(stage.dishGroup(), group.holder);
-    if (!holder || !node) return;
-    if (!fromDrag) {
-        toppings.place(holder, node, group);
-        return;
-    }
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged) toppings.drop(this, {holder}, node, group, touch, static_cast<int>(dragged->getContentSize().width));
+void DanGao::addJianGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) {
+    toppings.placeOn(this, stage.dishGroup(), kToppings[0], node, fromDrag, touch);
+}
+void DanGao::addTangGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) {
+    toppings.placeOn(this, stage.dishGroup(), kToppings[1], node, fromDrag, touch);
+}
+void DanGao::addShuiGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) {
+    toppings.placeOn(this, stage.dishGroup(), kToppings[2], node, fromDrag, touch);
 }
 
-void DanGao::addJianGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) { placeTopping(kToppings[0], node, fromDrag, touch); }
-void DanGao::addTangGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) { placeTopping(kToppings[1], node, fromDrag, touch); }
-void DanGao::addShuiGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) { placeTopping(kToppings[2], node, fromDrag, touch); }
-
-void DanGao::flyTopping(const ToppingGroup& group, eng::Node* node, void (DanGao::*place)(eng::Node*, bool, eng::Touch*)) {
-    eng::RefPtr<eng::Node> keep(node);
-    toppings.fly(readerUINode, node, group, [this, keep, place] { (this->*place)(keep.get(), false, nullptr); });
+void DanGao::addJianGuoAction(eng::Node* node) {
+    toppings.fly(readerUINode, node, kToppings[0], [this](eng::Node* n) { addJianGuo(n, false, nullptr); });
 }
-
-void DanGao::addJianGuoAction(eng::Node* node) { flyTopping(kToppings[0], node, &DanGao::addJianGuo); }
-void DanGao::addTangGuoAction(eng::Node* node) { flyTopping(kToppings[1], node, &DanGao::addTangGuo); }
-void DanGao::addShuiGuoAction(eng::Node* node) { flyTopping(kToppings[2], node, &DanGao::addShuiGuo); }
+void DanGao::addTangGuoAction(eng::Node* node) {
+    toppings.fly(readerUINode, node, kToppings[1], [this](eng::Node* n) { addTangGuo(n, false, nullptr); });
+}
+void DanGao::addShuiGuoAction(eng::Node* node) {
+    toppings.fly(readerUINode, node, kToppings[2], [this](eng::Node* n) { addShuiGuo(n, false, nullptr); });
+}
 
 // --- oven -----------------------------------------------------------------------------------
 

@@ -85,8 +85,6 @@ private:
     eng::Node* ovenInside() const;
     eng::Node* shadow() const;
     bool routeTouchDown(eng::Touch* touch);
-    void placeTopping(const ToppingGroup& group, eng::Node* node, bool fromDrag, eng::Touch* touch);
-    void flyTopping(const ToppingGroup& group, eng::Node* node, void (DanGao::*place)(eng::Node*, bool, eng::Touch*));
 
     WorkshopStage stage;
     ToolBelt belt;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/MenuLayer.h"
 #include "platform/Touch.h"
@@ -63,6 +64,34 @@ void cancelTouch(GameDropMediator* room, eng::Touch* touch, TouchTracker& touche
 // touch-down and less than 50 to either side.
 inline bool pulledUp(const eng::Vec2& at, const eng::Vec2& down) {
     return at.y > down.y + 50.f && std::fabs(at.x - down.x) < 50.f;
+}
+
+// A cream tool paints (or fills) the layer "tumo", a jam tool the other.
+inline bool isCream(const PaintingTool* tool) { return tool && std::string(tool->layer) == "tumo"; }
+
+// The carried tool paints through the room's routine for its kind.
+template <class Room>
+void paintWith(Room& room, const PaintingTool* tool, eng::Touch* touch) {
+    if (isCream(tool))
+        room.toolsNaiYou(touch);
+    else
+        room.toolsGuoJiang(touch);
+}
+
+// A tapped tool flies over the dish; at its first point the room fills the layer, at its last
+// the room sends it away. The room's click target stays set until it is back.
+template <class Room>
+void flyTappedTool(Room& room, PaintingTools& tools, eng::Node* stage, eng::Node* tool) {
+    const bool cream = isCream(tools.find(tool->getName()));
+    tools.fly(
+        stage, tool,
+        [&room, &tools, cream] {
+            if (cream)
+                room.addTuMoShow(tools.flyingTool());
+            else
+                room.addGuoJiangShow(tools.flyingTool());
+        },
+        [&room] { room.TuMoToolsMove(); });
 }
 
 }  // namespace skeleton

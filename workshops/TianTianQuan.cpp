@@ -20,8 +20,6 @@ bool inDragDispatch(const PaintingTools& tools, const std::string& name) {
 
 bool isFixedPart(const std::string& name) { return name == kPlate || Oven::isPartName(name); }
 
-bool isCream(const PaintingTool* t) { return t && std::string(t->layer) == "tumo"; }
-
 }  // namespace
 
 TianTianQuan* TianTianQuan::create() { return eng::createAutoreleased<TianTianQuan>(); }
@@ -176,10 +174,7 @@ void TianTianQuan::decodeGameEffect(eng::Touch* touch) {
     } else if (name == kBakedDonut) {
         toolsTianTianQuan(touch, true);
     } else if (const PaintingTool* tool = tools.find(name)) {
-        if (isCream(tool))
-            toolsNaiYou(touch);
-        else
-            toolsGuoJiang(touch);
+        skeleton::paintWith(*this, tool, touch);
     }
 }
 
@@ -217,17 +212,7 @@ void TianTianQuan::touchEnd(eng::Touch* touch) {
             onTianTianQuanAction();
         }
     } else if (tool) {
-        // The tapped tool flies over the donut; the click target stays set until it is back.
-        const bool cream = isCream(tool);
-        tools.fly(
-            stage.stage(), picked,
-            [this, cream] {
-                if (cream)
-                    addTuMoShow(tools.flyingTool());
-                else
-                    addGuoJiangShow(tools.flyingTool());
-            },
-            [this] { TuMoToolsMove(); });
+        skeleton::flyTappedTool(*this, tools, stage.stage(), picked);
         return;
     }
     onClickMove(picked);
@@ -260,30 +245,25 @@ void TianTianQuan::onClickMove(eng::Node* node) {
         addShuiGuoAction(node);
 }
 
-void TianTianQuan::placeTopping(const ToppingGroup& group, eng::Node* node, bool fromDrag, eng::Touch* touch) {
-    eng::Node* holder = GameReaderManager::getNodeFromParent(stage.dishGroup(), group.holder);
-    if (!holder || !node) return;
-    if (!fromDrag) {
-        toppings.place(holder, node, group);
-        return;
-    }
-    if (eng::Node* dragged = getDropTargetNode())
-        toppings.drop(this, {holder}, node, group, touch, static_cast<int>(dragged->getContentSize().width));
+void TianTianQuan::addJianGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) {
+    toppings.placeOn(this, stage.dishGroup(), kToppings[0], node, fromDrag, touch);
+}
+void TianTianQuan::addTangLi(eng::Node* node, bool fromDrag, eng::Touch* touch) {
+    toppings.placeOn(this, stage.dishGroup(), kToppings[1], node, fromDrag, touch);
+}
+void TianTianQuan::addShuiGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) {
+    toppings.placeOn(this, stage.dishGroup(), kToppings[2], node, fromDrag, touch);
 }
 
-void TianTianQuan::addJianGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) { placeTopping(kToppings[0], node, fromDrag, touch); }
-void TianTianQuan::addTangLi(eng::Node* node, bool fromDrag, eng::Touch* touch) { placeTopping(kToppings[1], node, fromDrag, touch); }
-void TianTianQuan::addShuiGuo(eng::Node* node, bool fromDrag, eng::Touch* touch) { placeTopping(kToppings[2], node, fromDrag, touch); }
-
-void TianTianQuan::flyTopping(const ToppingGroup& group, eng::Node* node,
-                              void (TianTianQuan::*place)(eng::Node*, bool, eng::Touch*)) {
-    eng::RefPtr<eng::Node> keep(node);
-    toppings.fly(readerUINode, node, group, [this, keep, place] { (this->*place)(keep.get(), false, nullptr); });
+void TianTianQuan::addJianGuoAction(eng::Node* node) {
+    toppings.fly(readerUINode, node, kToppings[0], [this](eng::Node* n) { addJianGuo(n, false, nullptr); });
 }
-
-void TianTianQuan::addJianGuoAction(eng::Node* node) { flyTopping(kToppings[0], node, &TianTianQuan::addJianGuo); }
-void TianTianQuan::addTangLiAction(eng::Node* node) { flyTopping(kToppings[1], node, &TianTianQuan::addTangLi); }
-void TianTianQuan::addShuiGuoAction(eng::Node* node) { flyTopping(kToppings[2], node, &TianTianQuan::addShuiGuo); }
+void TianTianQuan::addTangLiAction(eng::Node* node) {
+    toppings.fly(readerUINode, node, kToppings[1], [this](eng::Node* n) { addTangLi(n, false, nullptr); });
+}
+void TianTianQuan::addShuiGuoAction(eng::Node* node) {
+    toppings.fly(readerUINode, node, kToppings[2], [this](eng::Node* n) { addShuiGuo(n, false, nullptr); });
+}
 
 // --- oven -----------------------------------------------------------------------------------
 

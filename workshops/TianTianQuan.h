@@ -86,9 +86,6 @@ private:
     eng::Node* table(const char* name) const;
     bool routeTouchDown(eng::Touch* touch);
     eng::Node* workTablePartAt(const eng::Vec2& at) const;
-    void placeTopping(const ToppingGroup& group, eng::Node* node, bool fromDrag, eng::Touch* touch);
-    void flyTopping(const ToppingGroup& group, eng::Node* node,
-                    void (TianTianQuan::*place)(eng::Node*, bool, eng::Touch*));
 
     WorkshopStage stage;
     ToolBelt belt;

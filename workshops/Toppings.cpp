@@ -2,7 +2,9 @@
 
 #include "framework/GameDropMediator.h"
 #include "framework/GameOther.h"
+#include "framework/GameReaderManager.h"
 #include "platform/Actions.h"
+#include "platform/Ref.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
 #include "workshops/WorkshopKit.h"
@@ -34,6 +36,24 @@ void Toppings::fly(eng::Node* uiNode, eng::Node* item, const ToppingGroup& group
             n->removeFromParent();
             if (holdsTaps) tapReady_ = true;
         })));
+}
+
+void Toppings::fly(eng::Node* uiNode, eng::Node* item, const ToppingGroup& group,
+                   std::function<void(eng::Node*)> place) {
+    eng::RefPtr<eng::Node> keep(item);
+    fly(uiNode, item, group, [keep, place = std::move(place)] { place(keep.get()); });
+}
+
+void Toppings::placeOn(GameDropMediator* room, eng::Node* dishGroup, const ToppingGroup& group, eng::Node* item,
+                       bool fromDrag, eng::Touch* touch) const {
+    eng::Node* holder = GameReaderManager::getNodeFromParent(dishGroup, group.holder);
+    if (!holder || !item) return;
+    if (!fromDrag) {
+        place(holder, item, group);
+        return;
+    }
+    if (eng::Node* dragged = room ? room->getDropTargetNode() : nullptr)
+        drop(room, {holder}, item, group, touch, static_cast<int>(dragged->getContentSize().width));
 }
 
 void Toppings::place(eng::Node* holder, const eng::Node* item, const ToppingGroup& group) const {

@@ -49,6 +49,8 @@ public:
     // in 0.5 s, on the UI node; then `place` puts it on the dish. While another piece flies only
     // a group that does not fly one at a time sends one.
     void fly(eng::Node* uiNode, eng::Node* item, const ToppingGroup& group, std::function<void()> place);
+    // The same, handing the (held) item to the group's place operation on arrival.
+    void fly(eng::Node* uiNode, eng::Node* item, const ToppingGroup& group, std::function<void(eng::Node*)> place);
     // The holder shows only this variant.
     void place(eng::Node* holder, const eng::Node* item, const ToppingGroup& group) const;
     // A dragged variant lifted at the touch: lands when the square of `side` around the finger
@@ -56,6 +58,10 @@ public:
     // belt item pops back. Returns whether it landed.
     bool drop(GameDropMediator* room, const std::vector<eng::Node*>& holders, eng::Node* item,
               const ToppingGroup& group, eng::Touch* touch, int side) const;
+    // A group's place operation on the dish group's holder of that group: a tapped variant is
+    // placed; a dragged one lands when the square of the dragged item's width meets the holder.
+    void placeOn(GameDropMediator* room, eng::Node* dishGroup, const ToppingGroup& group, eng::Node* item,
+                 bool fromDrag, eng::Touch* touch) const;
 
 private:
     std::span<const ToppingGroup> groups_;
