@@ -43,12 +43,14 @@ void Director::applyPendingScene() {
 
 void Director::step(float dt) {
     if (paused_) return;
+    if (beforeStep_) beforeStep_();
     applyPendingScene();
     scheduler_.update(dt);
     actions_.update(dt);
     AutoreleasePool::instance().drain();
     ++frames_;
     totalTime_ += dt;
+    if (afterStep_) afterStep_();
 }
 
 void Director::reset() {

@@ -41,6 +41,11 @@ public:
     // One frame: a pending scene change, schedules, actions, then the autorelease pool.
     void step(float dt);
     unsigned long getTotalFrames() const { return frames_; }
+    // Called around every step that runs (tools that watch each frame: the real-frame benchmark).
+    void setStepHooks(std::function<void()> before, std::function<void()> after) {
+        beforeStep_ = std::move(before);
+        afterStep_ = std::move(after);
+    }
     double getTotalTime() const { return totalTime_; }
 
     Scheduler& getScheduler() { return scheduler_; }
@@ -64,6 +69,7 @@ private:
     bool paused_ = false;
     unsigned long frames_ = 0;
     double totalTime_ = 0;
+    std::function<void()> beforeStep_, afterStep_;
 };
 
 }  // namespace eng

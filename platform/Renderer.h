@@ -22,6 +22,20 @@ namespace eng {
 class Node;
 struct AffineSource;
 
+// How the window's frames are drawn. Every choice gives the same pixels; they differ in speed.
+struct RenderOptions {
+    // Bands of the window drawn at once: 0 picks by the machine's cores, 1 draws on the calling
+    // thread only.
+    int threads = 0;
+
+    // The renderer as it was before these choices existed: the baseline of the benchmarks.
+    static RenderOptions baseline() {
+        RenderOptions o;
+        o.threads = 1;
+        return o;
+    }
+};
+
 class Renderer {
 public:
     Renderer();
@@ -59,6 +73,9 @@ public:
                      bool flipX, bool flipY);
     // Fills the box (0..size) mapped by toWindow with a straight-alpha colour.
     void fillRect(const Size& size, const AffineTransform& toWindow, Color4B color);
+
+    void setOptions(const RenderOptions& options) { options_ = options; }
+    const RenderOptions& options() const { return options_; }
 
     // Turned pictures are resampled by the renderer's own bilinear loop (1.5 to 2 times faster than
     // pixman's generic one, same sampling); false hands them to pixman, for comparisons.
@@ -119,6 +136,7 @@ private:
     unsigned pass_ = 0;
     bool cacheResampled_ = true;
 
+    RenderOptions options_;
     bool ownTurnedPath_ = true;
     std::array<pixman_image_t*, 256> masks_{};
     uint32_t solidPixel_ = 0;

@@ -45,6 +45,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         failed_.insert(name);
         return nullptr;
     }
+    ++decoded_;
     return addImage(image, name);
 }
 

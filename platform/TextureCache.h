@@ -33,11 +33,14 @@ public:
     void removeUnusedTextures();
     void removeAll();
     std::size_t size() const { return textures_.size(); }
+    // Pictures decoded from files since start-up (a measure of what each room switch costs).
+    std::size_t decodedCount() const { return decoded_; }
 
 private:
     TextureCache() = default;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_set<std::string> failed_;
+    std::size_t decoded_ = 0;
 };
 
 // Full path of an asset file name (see TextureCache::fullPath).

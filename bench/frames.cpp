@@ -1,0 +1,432 @@
+// Real frames: plays the built-in demo road and every script under tests/scripts in simulated time,
+// draws every frame at 768 x 1024 and at 1080 x 1920 with today's renderer (the baseline) and with
+// the current one, side by side in one run, and prints per room the median, the 99th percentile
+// and the worst frame, and what each room switch costs: the update work of its frames (building
+// the new scene, entering it, destroying the old one) and the pictures it decodes.
+//
+//   bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--benchmark_filter REGEX]
+//
+// Each script is played N times (3 by default); a frame's time is its median over the plays. The
+// filter picks scripts by "frames/NAME". After a script, every room it visited is built once more,
+// so that each room has a later visit. The scripts are written for the 768 x 1024 design window;
+// at other sizes their points are carried to where the rooms place their nodes (fitScript).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hosts/common/GameSession.h"
+#include "hosts/common/ScriptRunner.h"
+#include "hosts/headless/DemoScript.h"
+#include "platform/Director.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/TextureCache.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Script {
+    std::string name;
+    std::string text;
+};
+
+std::vector<Script> allScripts() {
+    std::vector<Script> scripts{{"demo", host::kDemoScript}};
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(BENTO_SOURCE_DIR) / "tests/scripts"))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        scripts.push_back({file.stem().string(), text.str()});
+    }
+    return scripts;
+}
+
+// The script's window points carried from the 768 x 1024 design window to this one, as the rooms
+// place their nodes: the work area centred, the tool belt on the bottom edge, the menu on the top
+// edge, all at the small scale.
+std::string fitScript(const std::string& text, eng::Size window) {
+    if (window.width == 768 && window.height == 1024) return text;
+    const float s = std::min(window.width / 768.f, window.height / 1024.f);
+    auto fitX = [&](float x) { return (x - 384) * s + window.width / 2; };
+    auto fitY = [&](float y) {
+        if (y < 250) return y * s;
+        if (y > 874) return window.height - (1024 - y) * s;
+        return (y - 512) * s + window.height / 2;
+    };
+    std::istringstream in(text);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string cmd;
+        words >> cmd;
+        const int points = cmd == "drag" ? 2 : (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") ? 1 : 0;
+        std::vector<float> v;
+        for (float x; words >> x;) v.push_back(x);
+        if (points == 0 || v.size() < static_cast<std::size_t>(2 * points)) {
+            out << line << "\n";
+            continue;
+        }
+        out << cmd;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            float x = v[i];
+            if (i < static_cast<std::size_t>(2 * points))
+                x = i % 2 == 0 ? fitX(x) : fitY(x);
+            out << " " << x;
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+struct Frame {
+    std::string room;
+    double base = 0, now = 0;  // milliseconds: today's renderer, the current one
+};
+
+struct Switch {
+    std::string room;
+    double ms = 0;
+    std::size_t decoded = 0;
+    bool later = false;  // the room was on screen before in this play
+};
+
+struct Play {
+    std::vector<Frame> frames;
+    std::vector<Switch> switches;
+    std::size_t differing = 0;  // frames the two renderers drew differently
+    std::string error;
+};
+
+struct Options {
+    int reps = 3;
+    std::vector<eng::Size> sizes{{768, 1024}, {1080, 1920}};
+    eng::RenderOptions render;
+    std::string filter = ".";
+};
+
+Play playOnce(const Script& script, eng::Size window, const Options& options) {
+    Play play;
+    const fs::path out = fs::temp_directory_path() / "bento-bench-frames";
+    host::SessionOptions session;
+    session.window = window;
+    session.assetDir = BENTO_ASSET_DIR;
+    session.picturesDir = out.string();
+    host::GameSession game(session);
+    game.launch();
+
+    eng::Director* director = eng::Director::getInstance();
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    eng::Renderer base, now;
+    base.setOptions(eng::RenderOptions::baseline());
+    now.setOptions(options.render);
+    const int w = static_cast<int>(window.width), h = static_cast<int>(window.height);
+
+    eng::Scene* shown = director->getRunningScene();
+    std::vector<std::string> seen;
+    auto noteSwitch = [&](double ms, std::size_t decoded) {
+        shown = director->getRunningScene();
+        const std::string room = game.currentRoom();
+        const bool later = std::find(seen.begin(), seen.end(), room) != seen.end();
+        if (!later) seen.push_back(room);
+        play.switches.push_back({room, ms, decoded, later});
+    };
+
+    Clock::time_point stepStart;
+    std::size_t decodedAtStart = 0, decodedBeforeLast = 0;
+    double lastStepMs = 0;
+    bool baseFirst = true;
+    director->setStepHooks(
+        [&] {
+            stepStart = Clock::now();
+            decodedAtStart = cache->decodedCount();
+        },
+        [&] {
+            const double stepMs = msSince(stepStart);
+            // A scene that appeared in this step was made in the one before.
+            if (director->getRunningScene() != shown)
+                noteSwitch(lastStepMs + stepMs, cache->decodedCount() - decodedBeforeLast);
+            lastStepMs = stepMs;
+            decodedBeforeLast = decodedAtStart;
+            eng::Scene* scene = director->getRunningScene();
+            if (!scene) return;
+            Frame frame{game.currentRoom()};
+            auto draw = [&](eng::Renderer& r, double& ms) {
+                const Clock::time_point t0 = Clock::now();
+                r.render(scene, w, h);
+                ms = msSince(t0);
+            };
+            // Alternating who goes first shares out what the first one warms for the second.
+            if (baseFirst) {
+                draw(base, frame.base);
+                draw(now, frame.now);
+            } else {
+                draw(now, frame.now);
+                draw(base, frame.base);
+            }
+            baseFirst = !baseFirst;
+            if (std::memcmp(base.framebuffer(), now.framebuffer(), static_cast<std::size_t>(w) * h * 4) != 0)
+                ++play.differing;
+            play.frames.push_back(std::move(frame));
+        });
+
+    host::RunnerHooks hooks = game.hooks();
+    const auto build = hooks.buildRoom;
+    hooks.buildRoom = [&](int room) {
+        const std::size_t decoded = cache->decodedCount();
+        const Clock::time_point t0 = Clock::now();
+        build(room);
+        director->applyPendingScene();
+        noteSwitch(msSince(t0), cache->decodedCount() - decoded);
+    };
+    std::ostringstream sink, errors;
+    host::ScriptRunner runner(hooks, out.string(), sink, errors);
+    if (runner.run(fitScript(script.text, window), script.name) != 0) play.error = errors.str();
+
+    // Every room the script visited, once more.
+    std::vector<int> rooms;
+    for (const std::string& room : seen)
+        if (!room.empty() && (std::isdigit(static_cast<unsigned char>(room[0])) || room[0] == '-'))
+            rooms.push_back(std::stoi(room));
+    for (int room : rooms) {
+        hooks.buildRoom(room);
+        host::ScriptRunner::frames(1);
+    }
+    director->setStepHooks(nullptr, nullptr);
+    return play;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+// Plays merged into one: each frame's time is its median over the plays.
+Play mergePlays(const std::vector<Play>& plays) {
+    Play merged = plays.front();
+    for (const Play& p : plays)
+        if (p.frames.size() != merged.frames.size()) return merged;  // not the same road: keep the first
+    for (std::size_t i = 0; i < merged.frames.size(); ++i) {
+        std::vector<double> base, now;
+        for (const Play& p : plays) {
+            base.push_back(p.frames[i].base);
+            now.push_back(p.frames[i].now);
+        }
+        merged.frames[i].base = median(base);
+        merged.frames[i].now = median(now);
+    }
+    if (std::all_of(plays.begin(), plays.end(), [&](const Play& p) { return p.switches.size() == merged.switches.size(); }))
+        for (std::size_t i = 0; i < merged.switches.size(); ++i) {
+            std::vector<double> ms;
+            for (const Play& p : plays) ms.push_back(p.switches[i].ms);
+            merged.switches[i].ms = median(ms);
+        }
+    for (const Play& p : plays) merged.differing = std::max(merged.differing, p.differing);
+    return merged;
+}
+
+std::string roomLabel(const std::string& room) {
+    static const char* names[] = {"hamburger", "pizza",       "cake",      "sushi",     "sandwich",   "donut",
+                                  "food choice", "box choice", "arrangement", "interlude", "contest"};
+    if (room.empty() || !(std::isdigit(static_cast<unsigned char>(room[0])) || room[0] == '-')) return room;
+    const int i = std::stoi(room);
+    if (i >= 0 && i <= 10) return room + " " + names[i];
+    return room + " (no room)";
+}
+
+// logo, title, then the rooms by index.
+bool roomBefore(const std::string& a, const std::string& b) {
+    auto rank = [](const std::string& r) {
+        if (r == "logo") return -3000;
+        if (r == "title") return -2000;
+        if (!r.empty() && (std::isdigit(static_cast<unsigned char>(r[0])) || r[0] == '-')) return std::stoi(r);
+        return 3000;
+    };
+    return rank(a) < rank(b);
+}
+
+std::string fixed(double v, int digits = 2) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+std::string pair(double base, double now) { return fixed(base) + " → " + fixed(now); }
+
+std::string sizeName(eng::Size s) {
+    return std::to_string(static_cast<int>(s.width)) + " x " + std::to_string(static_cast<int>(s.height));
+}
+
+void printFrames(eng::Size size, const std::vector<Frame>& frames) {
+    std::map<std::string, std::vector<const Frame*>> byRoom;
+    for (const Frame& f : frames) byRoom[f.room].push_back(&f);
+    std::vector<std::string> rooms;
+    for (const auto& [room, list] : byRoom) rooms.push_back(room);
+    std::sort(rooms.begin(), rooms.end(), roomBefore);
+
+    std::cout << "\n" << sizeName(size) << ", ms a frame, today's renderer → now:\n\n";
+    std::cout << "| room | frames | median | 99th percentile | worst |\n|---|---|---|---|---|\n";
+    auto row = [](const std::string& label, const std::vector<const Frame*>& list) {
+        std::vector<double> base, now;
+        for (const Frame* f : list) {
+            base.push_back(f->base);
+            now.push_back(f->now);
+        }
+        std::cout << "| " << label << " | " << list.size() << " | " << pair(median(base), median(now)) << " | "
+                  << pair(percentile(base, 0.99), percentile(now, 0.99)) << " | "
+                  << pair(*std::max_element(base.begin(), base.end()), *std::max_element(now.begin(), now.end()))
+                  << " |\n";
+    };
+    std::vector<const Frame*> all;
+    for (const std::string& room : rooms) {
+        row(roomLabel(room), byRoom[room]);
+        all.insert(all.end(), byRoom[room].begin(), byRoom[room].end());
+    }
+    row("all rooms", all);
+}
+
+void printSwitches(const std::vector<eng::Size>& sizes, const std::vector<std::vector<Switch>>& switches) {
+    std::vector<std::string> rooms;
+    for (const auto& list : switches)
+        for (const Switch& s : list)
+            if (std::find(rooms.begin(), rooms.end(), s.room) == rooms.end()) rooms.push_back(s.room);
+    std::sort(rooms.begin(), rooms.end(), roomBefore);
+
+    std::cout << "\nRoom switches: ms of update work (first visit / worst later visit), pictures decoded:\n\n| room |";
+    for (eng::Size s : sizes) std::cout << " " << sizeName(s) << " |";
+    std::cout << " pictures decoded (first / later) |\n|---|";
+    for (std::size_t i = 0; i < sizes.size(); ++i) std::cout << "---|";
+    std::cout << "---|\n";
+    for (const std::string& room : rooms) {
+        std::cout << "| " << roomLabel(room) << " |";
+        std::size_t firstDecoded = 0, laterDecoded = 0;
+        for (const auto& list : switches) {
+            double first = -1, later = -1;
+            for (const Switch& s : list) {
+                if (s.room != room) continue;
+                if (s.later) {
+                    later = std::max(later, s.ms);
+                    laterDecoded = std::max(laterDecoded, s.decoded);
+                } else {
+                    first = std::max(first, s.ms);
+                    firstDecoded = std::max(firstDecoded, s.decoded);
+                }
+            }
+            std::cout << " " << (first < 0 ? "-" : fixed(first)) << " / " << (later < 0 ? "-" : fixed(later)) << " |";
+        }
+        std::cout << " " << firstDecoded << " / " << laterDecoded << " |\n";
+    }
+}
+
+bool parseSize(const std::string& text, eng::Size& size) {
+    int w = 0, h = 0;
+    if (std::sscanf(text.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    size = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        } else if (i + 1 < argc && arg.rfind("--", 0) == 0) {
+            value = argv[++i];
+        }
+        if (arg == "--reps") {
+            options.reps = std::max(1, std::atoi(value.c_str()));
+        } else if (arg == "--threads") {
+            options.render.threads = std::max(0, std::atoi(value.c_str()));
+        } else if (arg == "--sizes") {
+            options.sizes.clear();
+            std::istringstream list(value);
+            for (std::string s; std::getline(list, s, ',');) {
+                eng::Size size;
+                if (!parseSize(s, size)) {
+                    std::cerr << "bench_frames: bad size '" << s << "' (WxH)\n";
+                    return 2;
+                }
+                options.sizes.push_back(size);
+            }
+        } else if (arg == "--benchmark_filter") {
+            options.filter = value;
+        } else {
+            std::cerr << "usage: bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--benchmark_filter REGEX]\n";
+            return 2;
+        }
+    }
+    std::regex filter;
+    try {
+        filter = std::regex(options.filter);
+    } catch (const std::regex_error&) {
+        std::cerr << "bench_frames: bad filter '" << options.filter << "'\n";
+        return 2;
+    }
+    std::vector<Script> scripts;
+    for (Script& s : allScripts())
+        if (std::regex_search("frames/" + s.name, filter)) scripts.push_back(std::move(s));
+    if (scripts.empty()) return 0;
+
+    eng::setLogSink([](const eng::LogLine&) {});  // the rooms' log lines would drown the table
+    std::vector<std::vector<Switch>> switches;
+    std::vector<std::vector<Frame>> frames;
+    std::size_t differing = 0, total = 0;
+    std::vector<std::string> problems;
+    for (eng::Size size : options.sizes) {
+        frames.emplace_back();
+        switches.emplace_back();
+        for (const Script& script : scripts) {
+            std::vector<Play> plays;
+            for (int r = 0; r < options.reps; ++r) plays.push_back(playOnce(script, size, options));
+            Play play = mergePlays(plays);
+            if (!play.error.empty()) problems.push_back(sizeName(size) + ": " + play.error);
+            differing += play.differing;
+            total += play.frames.size();
+            frames.back().insert(frames.back().end(), play.frames.begin(), play.frames.end());
+            switches.back().insert(switches.back().end(), play.switches.begin(), play.switches.end());
+        }
+    }
+    eng::setLogSink(nullptr);
+
+    std::cout << "Real frames (bench_frames): scripts";
+    for (const Script& s : scripts) std::cout << " " << s.name;
+    std::cout << "; medians of " << options.reps << " plays.\nFrames the current renderer drew differently from today's: "
+              << differing << " of " << total << ".\n";
+    for (std::size_t i = 0; i < options.sizes.size(); ++i) printFrames(options.sizes[i], frames[i]);
+    printSwitches(options.sizes, switches);
+    for (const std::string& p : problems) std::cout << "\nscript stopped: " << p;
+    return 0;
+}
