@@ -10,6 +10,8 @@
 // filter picks scripts by "frames/NAME". After a script, every room it visited is built once more,
 // so that each room has a later visit. The scripts are written for the 768 x 1024 design window;
 // at other sizes their points are carried to where the rooms place their nodes (fitScript).
+#include <regex.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,7 +21,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -388,16 +389,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::regex filter;
-    try {
-        filter = std::regex(options.filter);
-    } catch (const std::regex_error&) {
+    regex_t filter;
+    if (regcomp(&filter, options.filter.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
         std::cerr << "bench_frames: bad filter '" << options.filter << "'\n";
         return 2;
     }
     std::vector<Script> scripts;
     for (Script& s : allScripts())
-        if (std::regex_search("frames/" + s.name, filter)) scripts.push_back(std::move(s));
+        if (regexec(&filter, ("frames/" + s.name).c_str(), 0, nullptr, 0) == 0) scripts.push_back(std::move(s));
+    regfree(&filter);
     if (scripts.empty()) return 0;
 
     eng::setLogSink([](const eng::LogLine&) {});  // the rooms' log lines would drown the table

@@ -4,7 +4,9 @@
 //
 // BM_Frame is a still frame (the renderer draws still scaled pictures from resampled copies);
 // BM_FrameMoving moves every sprite by a fraction of a pixel each frame, so that everything is
-// resampled every frame: the worst case, a room where everything is animated.
+// resampled every frame: the worst case, a room where everything is animated. The third argument
+// picks the renderer: 0 today's (RenderOptions::baseline), 1 the current one, 2 the current one
+// on the calling thread only; all run side by side in one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,6 +119,10 @@ void runFrames(benchmark::State& state, Kind kind) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     BusyFrame frame(w, h);
     Renderer renderer;
+    RenderOptions options;
+    if (state.range(2) == 0) options = RenderOptions::baseline();
+    if (state.range(2) == 2) options.threads = 1;
+    renderer.setOptions(options);
     // Warm: framebuffer, masks, tinted copies and (for a still frame) resampled copies exist.
     renderer.render(frame.scene.get(), w, h);
     renderer.render(frame.scene.get(), w, h);
@@ -164,9 +170,15 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_Frame)->Apply(sizes);
-BENCHMARK(BM_FrameRgba)->Apply(sizes);
-BENCHMARK(BM_FrameMoving)->Apply(sizes);
+void sizesAndRenderers(benchmark::internal::Benchmark* b) {
+    for (int renderer : {0, 1, 2}) b->Args({768, 1024, renderer})->Args({1080, 1920, renderer});
+    b->ArgNames({"w", "h", "renderer"});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_Frame)->Apply(sizesAndRenderers);
+BENCHMARK(BM_FrameRgba)->Apply(sizesAndRenderers);
+BENCHMARK(BM_FrameMoving)->Apply(sizesAndRenderers);
 BENCHMARK(BM_FramebufferCopy)->Apply(sizes);
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <unordered_map>
 
 #include "platform/ClipNode.h"
 #include "platform/Node.h"
 #include "platform/Pixels.h"
 #include "platform/Texture.h"
+#include "platform/WorkerPool.h"
 
 namespace eng {
 
@@ -111,24 +115,33 @@ inline void narrow(double a, double k, double lo, double hi, double& x0, double&
 // centres, texels outside the picture transparent), only over the part of each row that can see
 // the picture, with SSE2 for the 2 x 2 interpolation. pixman has no fast path for turned bilinear
 // pictures; this one is 1.5 to 2 times faster. dst holds the surface pixels from (ox, oy) on,
-// dstStride pixels a row.
-void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int ox, int oy, int x0, int y0,
-                             int x1, int y1, uint8_t opacity) {
+// dstStride pixels a row. The picture is drawn over box and only inside clip: each row starts
+// from the box's edge whatever the clip, so that a pixel comes out the same in any clip.
+void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int ox, int oy, const PixelRect& box,
+                             const PixelRect& clip, uint8_t opacity) {
     constexpr double kFix = 65536.0;
+    const int y0 = std::max(box.y0, clip.y0), y1 = std::min(box.y1, clip.y1);
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
         const double ub = s.ic * cy + s.itx, vb = s.id * cy + s.ity;  // u, v at x = -0.5
-        double from = x0, to = x1;
+        double from = box.x0, to = box.x1;
         narrow(ub, s.ia, -0.5, s.width + 0.5, from, to);
         narrow(vb, s.ib, -0.5, s.height + 0.5, from, to);
         if (from >= to) continue;
-        const int xs = static_cast<int>(from), xe = static_cast<int>(to);
+        int xs = static_cast<int>(from);
+        const int xe = std::min(static_cast<int>(to), clip.x1);
         // 16.16 texel-centre coordinates of the upper-left texel of the 2 x 2 block, and the
         // weights. The span keeps them within a pixel or two of the picture, so 32 bits hold them.
         int32_t U = static_cast<int32_t>(std::lround((ub + s.ia * (xs + 0.5) - 0.5) * kFix));
         int32_t V = static_cast<int32_t>(std::lround((vb + s.ib * (xs + 0.5) - 0.5) * kFix));
         const int32_t dU = static_cast<int32_t>(std::lround(s.ia * kFix));
         const int32_t dV = static_cast<int32_t>(std::lround(s.ib * kFix));
+        if (xs < clip.x0) {
+            const int64_t skip = clip.x0 - xs;
+            U = static_cast<int32_t>(U + dU * skip);
+            V = static_cast<int32_t>(V + dV * skip);
+            xs = clip.x0;
+        }
         const uint32_t* const pixels = s.pixels;
         const int stride = s.stride, lastX = s.width - 1, lastY = s.height - 1;
         uint32_t* const out = dst + static_cast<std::ptrdiff_t>(y - oy) * dstStride;
@@ -170,27 +183,279 @@ void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride
     }
 }
 
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+inline PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+inline bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// A picture as pixman sees it: its pixels and their layout.
+struct Bits {
+    uint32_t* data = nullptr;
+    pixman_format_code_t format = PIXMAN_a8r8g8b8;
+    int width = 0, height = 0, stride = 0;  // stride in bytes
+
+    bool operator==(const Bits&) const = default;
+};
+
+Bits bitsOf(pixman_image_t* image) {
+    return {pixman_image_get_data(image), pixman_image_get_format(image), pixman_image_get_width(image),
+            pixman_image_get_height(image), pixman_image_get_stride(image)};
+}
+
+inline void mix(std::size_t& h, uint64_t v) {
+    h ^= static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+
+// Damage boxes joined where joining adds little area, so that a frame redraws a few boxes.
+std::vector<PixelRect> joinBoxes(std::vector<PixelRect> boxes) {
+    constexpr long kSlack = 4096;  // about 64 x 64 pixels: less than what another box costs
+    constexpr std::size_t kMany = 64;
+    PixelRect all = boxes.empty() ? PixelRect{} : boxes.front();
+    for (const PixelRect& b : boxes) all = unite(all, b);
+    if (boxes.size() > kMany) return {all};
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const PixelRect u = unite(boxes[i], boxes[j]);
+                if (u.area() <= boxes[i].area() + boxes[j].area() + kSlack) {
+                    boxes[i] = u;
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    j = i;  // look again at everything after the grown box
+                }
+            }
+    }
+    long sum = 0;
+    for (const PixelRect& b : boxes) sum += b.area();
+    if (boxes.size() > 1 && all.area() <= sum + sum / 4) return {all};
+    return boxes;
+}
+
+// Below this many damaged pixels a frame is drawn on the calling thread: waking the others
+// would cost more than it saves.
+constexpr long kParallelPixels = 96 * 1024;
+
 }  // namespace
 
+// --- operations ----------------------------------------------------------------------------
+
+struct Renderer::Op {
+    enum class Kind : uint8_t { copy, transformed, turned, fill, fillTurned };
+
+    // What the operation draws: operations with equal fields put equal pixels on equal pixels.
+    Kind kind = Kind::copy;
+    bool fromCopy = false;  // from a picture's resampled copy
+    bool nearest = false;   // transformed: sampled exactly at pixel centres
+    bool over = true;       // fills: OVER (false: SRC)
+    uint8_t opacity = 255;
+    uint32_t color = 0;  // fills: the premultiplied colour
+    uint64_t stamp = 0;  // the picture's pixels (Texture::getVersion)
+    pixman_format_code_t format = PIXMAN_a8r8g8b8;
+    float m[6] = {};  // pictures: texture pixels to surface pixels
+    IRect box;        // every pixel it may touch
+    IRect clip;       // turned fills: the clip they are drawn in
+    pixman_point_fixed_t corners[4] = {};  // turned fills
+
+    // How to carry it out.
+    Bits src;
+    int ox = 0, oy = 0;  // copies: where the source's top-left pixel lands
+    pixman_transform_t toTexture{};  // transformed: surface pixels to source pixels
+    AffineSource affine{};           // turned
+    RefPtr<Texture> hold;            // keeps tinted and particle copies alive until the frame is drawn
+
+    bool sameDrawing(const Op& o) const {
+        if (kind != o.kind || fromCopy != o.fromCopy || nearest != o.nearest || over != o.over ||
+            opacity != o.opacity || color != o.color || stamp != o.stamp || format != o.format || !(box == o.box) ||
+            !(clip == o.clip) || ox != o.ox || oy != o.oy)
+            return false;
+        for (int i = 0; i < 6; ++i)
+            if (m[i] != o.m[i]) return false;
+        for (int i = 0; i < 4; ++i)
+            if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y) return false;
+        return true;
+    }
+
+    std::size_t hash() const {
+        std::size_t h = static_cast<std::size_t>(kind);
+        mix(h, stamp);
+        mix(h, color);
+        mix(h, opacity);
+        mix(h, static_cast<uint64_t>(static_cast<uint32_t>(box.x0)) << 32 | static_cast<uint32_t>(box.y0));
+        mix(h, static_cast<uint64_t>(static_cast<uint32_t>(box.x1)) << 32 | static_cast<uint32_t>(box.y1));
+        return h;
+    }
+};
+
+// What one thread needs to carry operations out: its own pixman images on the surface and on the
+// pictures, so that threads never share a pixman image (setting a transform or a clip changes one).
+struct Renderer::Painter {
+    ~Painter() {
+        releaseDest();
+        for (pixman_image_t* mask : masks)
+            if (mask) pixman_image_unref(mask);
+        if (solid) pixman_image_unref(solid);
+        for (auto& [data, w] : wrappers) pixman_image_unref(w.image);
+    }
+
+    // Draws into the surface itself (the calling thread drawing a tree).
+    void target(pixman_image_t* surface) {
+        if (dest == surface) return;
+        releaseDest();
+        dest = surface;
+        destBits = bitsOf(surface);
+    }
+    // Draws into the pixels through an image of its own.
+    void targetBits(const Bits& bits) {
+        if (ownDest && destBits == bits) return;
+        releaseDest();
+        dest = pixman_image_create_bits(bits.format, bits.width, bits.height, bits.data, bits.stride);
+        destBits = bits;
+        ownDest = true;
+    }
+
+    void paint(const Op& op, const IRect& area);
+
+private:
+    void releaseDest() {
+        if (ownDest && dest) pixman_image_unref(dest);
+        dest = nullptr;
+        ownDest = false;
+    }
+    pixman_image_t* mask(uint8_t opacity) {
+        pixman_image_t*& m = masks[opacity];
+        if (!m) {
+            const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(opacity * 257)};
+            m = pixman_image_create_solid_fill(&c);
+        }
+        return m;
+    }
+    pixman_image_t* solidOf(uint32_t pixel) {
+        if (!solid) {
+            solid = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &solidPixel, 4);
+            pixman_image_set_repeat(solid, PIXMAN_REPEAT_NORMAL);
+        }
+        solidPixel = pixel;
+        return solid;
+    }
+    // An image of this thread's own on a picture's pixels, untransformed.
+    pixman_image_t* image(const Bits& bits) {
+        auto it = wrappers.find(bits.data);
+        if (it != wrappers.end() && it->second.bits == bits) return it->second.image;
+        if (it != wrappers.end()) {
+            pixman_image_unref(it->second.image);
+            wrappers.erase(it);
+        }
+        if (wrappers.size() >= 4096) {
+            for (auto& [data, w] : wrappers) pixman_image_unref(w.image);
+            wrappers.clear();
+        }
+        pixman_image_t* img = pixman_image_create_bits(bits.format, bits.width, bits.height, bits.data, bits.stride);
+        wrappers[bits.data] = {bits, img};
+        return img;
+    }
+
+    pixman_image_t* dest = nullptr;
+    bool ownDest = false;
+    Bits destBits;
+    std::array<pixman_image_t*, 256> masks{};
+    uint32_t solidPixel = 0;
+    pixman_image_t* solid = nullptr;
+    struct Wrapper {
+        Bits bits;
+        pixman_image_t* image;
+    };
+    std::unordered_map<const uint32_t*, Wrapper> wrappers;
+};
+
+void Renderer::Painter::paint(const Op& op, const IRect& area) {
+    const IRect r = intersect(op.box, area);
+    if (r.empty() || !dest) return;
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    pixman_image_t* m = op.opacity < 255 ? mask(op.opacity) : nullptr;
+    switch (op.kind) {
+    case Op::Kind::copy:
+        pixman_image_composite32(PIXMAN_OP_OVER, image(op.src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0, r.y0,
+                                 w, h);
+        break;
+    case Op::Kind::transformed: {
+        pixman_image_t* src = image(op.src);
+        pixman_image_set_transform(src, &op.toTexture);
+        pixman_image_set_filter(src, op.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_composite32(PIXMAN_OP_OVER, src, m, dest, r.x0, r.y0, 0, 0, r.x0, r.y0, w, h);
+        pixman_image_set_transform(src, nullptr);
+        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        break;
+    }
+    case Op::Kind::turned:
+        compositeAffineBilinear(op.affine, destBits.data, destBits.stride / 4, 0, 0, op.box, r, op.opacity);
+        break;
+    case Op::Kind::fill:
+        pixman_image_composite32(op.over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, solidOf(op.color), nullptr, dest, 0, 0, 0,
+                                 0, r.x0, r.y0, w, h);
+        break;
+    case Op::Kind::fillTurned: {
+        const IRect c = intersect(op.clip, area);
+        if (c.empty()) break;
+        const pixman_triangle_t tris[2] = {{op.corners[0], op.corners[1], op.corners[2]},
+                                           {op.corners[0], op.corners[2], op.corners[3]}};
+        pixman_region32_t region;
+        pixman_region32_init_rect(&region, c.x0, c.y0, static_cast<unsigned>(c.x1 - c.x0),
+                                  static_cast<unsigned>(c.y1 - c.y0));
+        pixman_image_set_clip_region32(dest, &region);
+        pixman_composite_triangles(PIXMAN_OP_OVER, solidOf(op.color), dest, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+        pixman_image_set_clip_region32(dest, nullptr);
+        pixman_region32_fini(&region);
+        break;
+    }
+    }
+}
+
+// --- the renderer --------------------------------------------------------------------------
+
 Renderer::Renderer() {
-    solid_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &solidPixel_, 4);
-    pixman_image_set_repeat(solid_, PIXMAN_REPEAT_NORMAL);
+    painters_.push_back(std::make_unique<Painter>());
 }
 
 Renderer::~Renderer() {
+    workers_.reset();
+    ops_.clear();
+    lastOps_.clear();
+    painters_.clear();
     for (Resampled& entry : resampled_) dropResampled(entry);
-    for (pixman_image_t* mask : masks_)
-        if (mask) pixman_image_unref(mask);
-    if (solid_) pixman_image_unref(solid_);
     if (framebufferImage_) pixman_image_unref(framebufferImage_);
+}
+
+void Renderer::setOptions(const RenderOptions& options) {
+    options_ = options;
+    lastValid_ = false;  // the next frame is drawn whole
+}
+
+int Renderer::threadCount() const {
+    if (options_.threads > 0) return std::min(options_.threads, 64);
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+PixelRect Renderer::changedBounds() const {
+    if (changed_.empty()) return {};
+    PixelRect all = changed_.front();
+    for (const PixelRect& r : changed_) all = unite(all, r);
+    return all;
 }
 
 // --- frames ------------------------------------------------------------------------------
 
-void Renderer::ensureFramebuffer(int width, int height) {
+bool Renderer::ensureFramebuffer(int width, int height) {
     width = std::clamp(width, 0, 16384);
     height = std::clamp(height, 0, 16384);
-    if (width == fbWidth_ && height == fbHeight_ && framebufferImage_) return;
+    if (width == fbWidth_ && height == fbHeight_ && framebufferImage_) return false;
     if (framebufferImage_) pixman_image_unref(framebufferImage_);
     framebufferImage_ = nullptr;
     fbWidth_ = width;
@@ -199,37 +464,166 @@ void Renderer::ensureFramebuffer(int width, int height) {
     if (width > 0 && height > 0)
         framebufferImage_ =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, framebuffer_.data(), width * 4);
+    return true;
 }
 
 void Renderer::render(Node* root, int width, int height) {
-    ensureFramebuffer(width, height);
-    std::fill(framebuffer_.begin(), framebuffer_.end(), kOpaqueBlack);
-    if (root && framebufferImage_) drawTree(root, framebufferImage_, fbWidth_, fbHeight_, false);
+    if (ensureFramebuffer(width, height)) lastValid_ = false;
+    rgbaCurrent_ = false;
+    const IRect whole{0, 0, fbWidth_, fbHeight_};
+    changed_.clear();
+    if (!framebufferImage_) return;
+    if (!options_.damage && threadCount() == 1) {
+        // Today's way: clear, then draw node by node as the tree is walked.
+        std::fill(framebuffer_.begin(), framebuffer_.end(), kOpaqueBlack);
+        if (root) drawTree(root, framebufferImage_, fbWidth_, fbHeight_, false);
+        changed_.push_back(whole);
+        lastValid_ = false;
+        return;
+    }
+    ops_.clear();
+    recording_ = true;
+    if (root) drawTree(root, framebufferImage_, fbWidth_, fbHeight_, false);
+    recording_ = false;
+    changed_ = options_.damage && lastValid_ ? damage() : std::vector<IRect>{whole};
+    replay(changed_);
+    // The pictures may go now; what they drew stays known until the next frame.
+    for (Op& op : ops_) op.hold.reset();
+    std::swap(ops_, lastOps_);
+    ops_.clear();
+    lastValid_ = true;
 }
 
 const std::vector<uint8_t>& Renderer::renderFrame(Node* root, int width, int height) {
+    const bool current = rgbaCurrent_ && lastValid_;
     render(root, width, height);
-    rgba_.resize(framebuffer_.size() * 4);
-    uint8_t* out = rgba_.data();
-    for (std::size_t i = 0; i < framebuffer_.size(); ++i, out += 4) unpremultiply(framebuffer_[i], out);
+    const std::size_t n = framebuffer_.size();
+    auto convert = [&](const IRect& r) {
+        for (int y = r.y0; y < r.y1; ++y) {
+            const std::size_t first = static_cast<std::size_t>(y) * fbWidth_ + r.x0;
+            uint8_t* out = rgba_.data() + first * 4;
+            for (std::size_t i = first; i < first + static_cast<std::size_t>(r.x1 - r.x0); ++i, out += 4)
+                unpremultiply(framebuffer_[i], out);
+        }
+    };
+    if (current && rgba_.size() == n * 4) {
+        // Only what changed since the last conversion.
+        for (const IRect& r : changed_) convert(r);
+    } else {
+        rgba_.resize(n * 4);
+        convert({0, 0, fbWidth_, fbHeight_});
+    }
+    rgbaCurrent_ = true;
     return rgba_;
+}
+
+std::vector<PixelRect> Renderer::damage() const {
+    // Operations are matched in order: a pixel that only matched operations touch is drawn by the
+    // same operations in the same order as last frame, so it keeps its value. Everything else
+    // (what appeared, went, changed or moved in the order) is drawn again where it was and is.
+    struct Bucket {
+        std::vector<std::size_t> at;  // ascending
+        std::size_t next = 0;
+    };
+    std::unordered_map<std::size_t, Bucket> byHash;
+    byHash.reserve(lastOps_.size());
+    for (std::size_t i = 0; i < lastOps_.size(); ++i) byHash[lastOps_[i].hash()].at.push_back(i);
+    std::vector<bool> matched(lastOps_.size(), false);
+    std::vector<IRect> boxes;
+    std::size_t after = 0;  // matches must come after the last match
+    for (const Op& op : ops_) {
+        bool found = false;
+        if (auto it = byHash.find(op.hash()); it != byHash.end()) {
+            Bucket& bucket = it->second;
+            while (bucket.next < bucket.at.size() && bucket.at[bucket.next] < after) ++bucket.next;
+            for (std::size_t k = bucket.next; k < bucket.at.size(); ++k) {
+                const std::size_t i = bucket.at[k];
+                if (lastOps_[i].sameDrawing(op)) {
+                    matched[i] = true;
+                    after = i + 1;
+                    bucket.next = k + 1;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) boxes.push_back(op.box);
+    }
+    for (std::size_t i = 0; i < lastOps_.size(); ++i)
+        if (!matched[i]) boxes.push_back(lastOps_[i].box);
+    const IRect whole{0, 0, fbWidth_, fbHeight_};
+    std::vector<IRect> kept;
+    for (const IRect& b : boxes) {
+        const IRect c = intersect(b, whole);
+        if (!c.empty()) kept.push_back(c);
+    }
+    return joinBoxes(std::move(kept));
+}
+
+void Renderer::replay(const std::vector<IRect>& areas) {
+    if (areas.empty()) return;
+    const Bits fb = bitsOf(framebufferImage_);
+    auto paintArea = [&](Painter& painter, const IRect& area) {
+        for (int y = area.y0; y < area.y1; ++y)
+            std::fill_n(framebuffer_.data() + static_cast<std::size_t>(y) * fbWidth_ + area.x0, area.x1 - area.x0,
+                        kOpaqueBlack);
+        for (const Op& op : ops_)
+            if (overlaps(op.box, area)) painter.paint(op, area);
+    };
+    long pixels = 0;
+    for (const IRect& a : areas) pixels += a.area();
+    const int threads = threadCount();
+    if (threads <= 1 || pixels < kParallelPixels) {
+        Painter& painter = *painters_.front();
+        painter.targetBits(fb);
+        for (const IRect& a : areas) paintArea(painter, a);
+        return;
+    }
+    if (!workers_ || workers_->size() != threads) workers_ = std::make_unique<WorkerPool>(threads);
+    while (static_cast<int>(painters_.size()) < threads) painters_.push_back(std::make_unique<Painter>());
+    // Bands of rows over the damaged extent, more bands than threads so that busy rows share out.
+    IRect all = areas.front();
+    for (const IRect& a : areas) all = unite(all, a);
+    const int bands = std::min(threads * 3, all.y1 - all.y0);
+    const int rows = (all.y1 - all.y0 + bands - 1) / bands;
+    workers_->run(bands, [&](int band, int worker) {
+        Painter& painter = *painters_[static_cast<std::size_t>(worker)];
+        painter.targetBits(fb);
+        const IRect slab{all.x0, all.y0 + band * rows, all.x1, std::min(all.y1, all.y0 + (band + 1) * rows)};
+        for (const IRect& a : areas) {
+            const IRect part = intersect(a, slab);
+            if (!part.empty()) paintArea(painter, part);
+        }
+    });
+}
+
+void Renderer::emit(Op&& op) {
+    if (recording_) {
+        ops_.push_back(std::move(op));
+        return;
+    }
+    Painter& painter = *painters_.front();
+    painter.target(surface_);
+    painter.paint(op, op.box);
 }
 
 void Renderer::drawTree(Node* root, pixman_image_t* surface, int width, int height, bool rowsBottomUp) {
     if (!root || !surface || width <= 0 || height <= 0) return;
     if (surface_) {
         // Drawn from inside another drawing (a target filled while a frame is drawn): keep the
-        // outer surface's state. Rare, so the copy is acceptable.
+        // outer surface's state and draw this tree at once. Rare, so the copy is acceptable.
         pixman_image_t* outer = surface_;
         const int ow = width_, oh = height_;
-        const bool ob = rowsBottomUp_;
+        const bool ob = rowsBottomUp_, recording = recording_;
         std::vector<IRect> outerClips = clips_;
+        recording_ = false;
         beginSurface(surface, width, height, rowsBottomUp);
         visit(root, AffineTransform::identity(), 255, Color3B::WHITE);
         surface_ = outer;
         width_ = ow;
         height_ = oh;
         rowsBottomUp_ = ob;
+        recording_ = recording;
         clips_ = std::move(outerClips);
         return;
     }
@@ -298,7 +692,7 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     entry->pixels.assign(area, 0);
     resampledPixels_ += area;
     if (turned && ownTurnedPath_) {
-        compositeAffineBilinear(source, entry->pixels.data(), bw, box.x0, box.y0, box.x0, box.y0, box.x1, box.y1, 255);
+        compositeAffineBilinear(source, entry->pixels.data(), bw, box.x0, box.y0, box, box, 255);
     } else {
         pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh, entry->pixels.data(), bw * 4);
         pixman_image_set_transform(src, &toTexture);
@@ -414,15 +808,6 @@ Renderer::IRect Renderer::deviceBounds(const AffineTransform& m, float w, float 
 
 // --- primitives --------------------------------------------------------------------------
 
-pixman_image_t* Renderer::opacityMask(uint8_t opacity) {
-    pixman_image_t*& mask = masks_[opacity];
-    if (!mask) {
-        const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(opacity * 257)};
-        mask = pixman_image_create_solid_fill(&c);
-    }
-    return mask;
-}
-
 void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWindow, uint8_t opacity,
                            Color3B tint, bool flipX, bool flipY) {
     if (!surface_ || !texture || opacity == 0) return;
@@ -450,7 +835,12 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
 
     if (tint != Color3B::WHITE) texture = texture->tinted(tint);
     pixman_image_t* src = texture->pixmanImage();
-    pixman_image_t* mask = opacity < 255 ? opacityMask(opacity) : nullptr;
+    Op op;
+    op.opacity = opacity;
+    op.stamp = texture->getVersion();
+    op.hold = RefPtr<Texture>(texture);
+    const float mv[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    std::copy(mv, mv + 6, op.m);
 
     const float rx = std::round(m.tx), ry = std::round(m.ty);
     const bool integerShift = near(m.tx, rx, 1e-3f) && near(m.ty, ry, 1e-3f);
@@ -460,13 +850,15 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
         // pictures stay a8r8g8b8: pixman has no fast bilinear path from x8r8g8b8, and the
         // picture's resampled edges must blend anyway.
         if (texture->isOpaque() && opacity == 255) src = texture->opaqueImage();
-        const int ox = static_cast<int>(rx), oy = static_cast<int>(ry);
+        op.ox = static_cast<int>(rx);
+        op.oy = static_cast<int>(ry);
         const IRect& c = clips_.back();
-        const int x0 = std::max(ox, c.x0), y0 = std::max(oy, c.y0);
-        const int x1 = std::min(ox + tw, c.x1), y1 = std::min(oy + th, c.y1);
-        if (x0 >= x1 || y0 >= y1) return;
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, surface_, x0 - ox, y0 - oy, 0, 0, x0, y0, x1 - x0,
-                                 y1 - y0);
+        op.box = {std::max(op.ox, c.x0), std::max(op.oy, c.y0), std::min(op.ox + tw, c.x1), std::min(op.oy + th, c.y1)};
+        if (op.box.empty()) return;
+        op.kind = Op::Kind::copy;
+        op.src = bitsOf(src);
+        op.format = op.src.format;
+        emit(std::move(op));
         return;
     }
 
@@ -497,42 +889,49 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     const bool turned = !near(m.b, 0) || !near(m.c, 0);
     const AffineSource source{pixman_image_get_data(src), tw, th, pixman_image_get_stride(src) / 4, ia, ic, itx, ib,
                               id, ity};
+    op.box = r;
+    op.format = pixman_image_get_format(src);
     if (!exact) {
         if (Resampled* copy = resampled(texture, src, source, m, t, turned)) {
-            pixman_image_composite32(PIXMAN_OP_OVER, copy->image, mask, surface_, r.x0 - copy->box.x0,
-                                     r.y0 - copy->box.y0, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            op.kind = Op::Kind::copy;
+            op.fromCopy = true;
+            op.src = bitsOf(copy->image);
+            op.ox = copy->box.x0;
+            op.oy = copy->box.y0;
+            emit(std::move(op));
             return;
         }
     }
     if (turned && !exact && ownTurnedPath_ && pixman_image_get_format(surface_) == PIXMAN_a8r8g8b8) {
-        compositeAffineBilinear(source, pixman_image_get_data(surface_), pixman_image_get_stride(surface_) / 4, 0, 0,
-                                r.x0, r.y0, r.x1, r.y1, opacity);
+        op.kind = Op::Kind::turned;
+        op.affine = source;
+        emit(std::move(op));
         return;
     }
-    pixman_image_set_transform(src, &t);
-    pixman_image_set_filter(src, exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, surface_, r.x0, r.y0, 0, 0, r.x0, r.y0, r.x1 - r.x0,
-                             r.y1 - r.y0);
-    // Leave the texture as others expect it: untransformed.
-    pixman_image_set_transform(src, nullptr);
-    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    op.kind = Op::Kind::transformed;
+    op.nearest = exact;
+    op.src = bitsOf(src);
+    op.toTexture = t;
+    emit(std::move(op));
 }
 
 void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color4B color) {
     if (!surface_ || color.a == 0 || size.width <= 0 || size.height <= 0) return;
     const AffineTransform m = windowToDevice().concat(toWindow);
-    solidPixel_ = premultipliedPixel(color);
-    const pixman_op_t op = color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     const IRect& c = clips_.back();
+    Op op;
+    op.color = premultipliedPixel(color);
 
     if (near(m.b, 0) && near(m.c, 0)) {
         const Vec2 p0 = m.apply({0, 0}), p1 = m.apply({size.width, size.height});
-        const int x0 = std::max(c.x0, static_cast<int>(std::lround(clampCoord(std::min(p0.x, p1.x)))));
-        const int x1 = std::min(c.x1, static_cast<int>(std::lround(clampCoord(std::max(p0.x, p1.x)))));
-        const int y0 = std::max(c.y0, static_cast<int>(std::lround(clampCoord(std::min(p0.y, p1.y)))));
-        const int y1 = std::min(c.y1, static_cast<int>(std::lround(clampCoord(std::max(p0.y, p1.y)))));
-        if (x0 >= x1 || y0 >= y1) return;
-        pixman_image_composite32(op, solid_, nullptr, surface_, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        op.box = {std::max(c.x0, static_cast<int>(std::lround(clampCoord(std::min(p0.x, p1.x))))),
+                  std::max(c.y0, static_cast<int>(std::lround(clampCoord(std::min(p0.y, p1.y))))),
+                  std::min(c.x1, static_cast<int>(std::lround(clampCoord(std::max(p0.x, p1.x))))),
+                  std::min(c.y1, static_cast<int>(std::lround(clampCoord(std::max(p0.y, p1.y)))))};
+        if (op.box.empty()) return;
+        op.kind = Op::Kind::fill;
+        op.over = color.a != 255;
+        emit(std::move(op));
         return;
     }
 
@@ -543,16 +942,23 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
         return pixman_point_fixed_t{pixman_double_to_fixed(clampCoord(p.x)),
                                     pixman_double_to_fixed(clampCoord(p.y))};
     };
-    const pixman_point_fixed_t q0 = fixedPoint(0, 0), q1 = fixedPoint(size.width, 0),
-                               q2 = fixedPoint(size.width, size.height), q3 = fixedPoint(0, size.height);
-    const pixman_triangle_t tris[2] = {{q0, q1, q2}, {q0, q2, q3}};
-    pixman_region32_t region;
-    pixman_region32_init_rect(&region, c.x0, c.y0, static_cast<unsigned>(c.x1 - c.x0),
-                              static_cast<unsigned>(c.y1 - c.y0));
-    pixman_image_set_clip_region32(surface_, &region);
-    pixman_composite_triangles(PIXMAN_OP_OVER, solid_, surface_, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
-    pixman_image_set_clip_region32(surface_, nullptr);
-    pixman_region32_fini(&region);
+    op.corners[0] = fixedPoint(0, 0);
+    op.corners[1] = fixedPoint(size.width, 0);
+    op.corners[2] = fixedPoint(size.width, size.height);
+    op.corners[3] = fixedPoint(0, size.height);
+    // The corners' box with a pixel to spare for the anti-aliased edges.
+    IRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const pixman_point_fixed_t& p : op.corners) {
+        box.x0 = std::min(box.x0, pixman_fixed_to_int(p.x) - 1);
+        box.y0 = std::min(box.y0, pixman_fixed_to_int(p.y) - 1);
+        box.x1 = std::max(box.x1, pixman_fixed_to_int(p.x) + 2);
+        box.y1 = std::max(box.y1, pixman_fixed_to_int(p.y) + 2);
+    }
+    op.box = intersect(box, c);
+    if (op.box.empty()) return;
+    op.kind = Op::Kind::fillTurned;
+    op.clip = c;
+    emit(std::move(op));
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -20,20 +21,34 @@ struct pixman_transform;
 namespace eng {
 
 class Node;
+class WorkerPool;
 struct AffineSource;
 
 // How the window's frames are drawn. Every choice gives the same pixels; they differ in speed.
 struct RenderOptions {
-    // Bands of the window drawn at once: 0 picks by the machine's cores, 1 draws on the calling
-    // thread only.
+    // Redraws only the parts of the window that changed since the last frame and keeps the rest
+    // of the framebuffer.
+    bool damage = true;
+    // Bands of the window drawn at once: 0 picks by the machine's cores (at most 4), 1 draws on
+    // the calling thread only.
     int threads = 0;
 
-    // The renderer as it was before these choices existed: the baseline of the benchmarks.
+    // The renderer as it was before these choices existed: the whole window drawn node by node
+    // on the calling thread. The baseline of the benchmarks.
     static RenderOptions baseline() {
         RenderOptions o;
+        o.damage = false;
         o.threads = 1;
         return o;
     }
+};
+
+// Pixels [x0, x1) x [y0, y1) of a surface.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelRect&) const = default;
 };
 
 class Renderer {
@@ -43,11 +58,22 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the tree into the window framebuffer (cleared to opaque black) and returns its pixels
-    // as straight RGBA rows, top down.
+    void setOptions(const RenderOptions& options);
+    const RenderOptions& options() const { return options_; }
+
+    // Draws the tree into the window framebuffer (opaque black below everything) and returns its
+    // pixels as straight RGBA rows, top down.
     const std::vector<uint8_t>& renderFrame(Node* root, int width, int height);
     // The same without the RGBA conversion, for hosts that upload the premultiplied framebuffer.
     void render(Node* root, int width, int height);
+
+    // What the last render changed in the framebuffer: rectangles of pixels, rows top down, that
+    // cover every changed pixel (they may overlap). Empty when the frame is the one before, so a
+    // host can skip presenting it, or upload only these rectangles.
+    const std::vector<PixelRect>& changedRects() const { return changed_; }
+    bool frameChanged() const { return !changed_.empty(); }
+    // The box around changedRects() (empty when nothing changed).
+    PixelRect changedBounds() const;
 
     // The premultiplied framebuffer of the last frame: a8r8g8b8, rows top down, stride width * 4.
     const uint32_t* framebuffer() const { return framebuffer_.data(); }
@@ -74,9 +100,6 @@ public:
     // Fills the box (0..size) mapped by toWindow with a straight-alpha colour.
     void fillRect(const Size& size, const AffineTransform& toWindow, Color4B color);
 
-    void setOptions(const RenderOptions& options) { options_ = options; }
-    const RenderOptions& options() const { return options_; }
-
     // Turned pictures are resampled by the renderer's own bilinear loop (1.5 to 2 times faster than
     // pixman's generic one, same sampling); false hands them to pixman, for comparisons.
     void setOwnTurnedPath(bool on) { ownTurnedPath_ = on; }
@@ -91,23 +114,33 @@ public:
     Rect currentClip() const;
 
 private:
-    struct IRect {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x0 >= x1 || y0 >= y1; }
-    };
+    using IRect = PixelRect;
+    struct Op;        // one drawing operation, recorded or done at once
+    struct Painter;   // what a thread needs to carry operations out
+    struct Resampled;
 
     void beginSurface(pixman_image_t* surface, int width, int height, bool rowsBottomUp);
     void endSurface();
-    void ensureFramebuffer(int width, int height);
-    pixman_image_t* opacityMask(uint8_t opacity);
+    // True when the framebuffer was made anew (its old pixels are gone).
+    bool ensureFramebuffer(int width, int height);
     // Window space to surface pixels.
     AffineTransform windowToDevice() const;
     IRect deviceBounds(const AffineTransform& toDevice, float w, float h) const;
+    // Carries the operation out now (drawing a tree) or keeps it for the frame's replay.
+    void emit(Op&& op);
+    // The parts of the framebuffer where this frame's operations differ from the last frame's.
+    std::vector<IRect> damage() const;
+    // Redraws the areas of the framebuffer from black with the frame's operations.
+    void replay(const std::vector<IRect>& areas);
+    int threadCount() const;
 
+    RenderOptions options_;
     std::vector<uint32_t> framebuffer_;
     pixman_image_t* framebufferImage_ = nullptr;
     int fbWidth_ = 0, fbHeight_ = 0;
     std::vector<uint8_t> rgba_;
+    bool rgbaCurrent_ = false;  // rgba_ holds the framebuffer as it was before this frame
+    std::vector<IRect> changed_;
 
     // The surface being drawn.
     pixman_image_t* surface_ = nullptr;
@@ -115,11 +148,19 @@ private:
     bool rowsBottomUp_ = false;
     std::vector<IRect> clips_;
 
+    // A window frame is recorded, compared with the one before and replayed; a tree drawn into
+    // a target is drawn as it is walked.
+    bool recording_ = false;
+    std::vector<Op> ops_, lastOps_;
+    bool lastValid_ = false;  // lastOps_ are what the framebuffer shows
+    std::vector<std::unique_ptr<Painter>> painters_;
+    std::unique_ptr<WorkerPool> workers_;
+
     // Resampled copies of pictures that are drawn with the same scale and place frame after
     // frame (backgrounds, a room's still items): drawing such a picture again is a plain copy.
     struct Resampled {
         RefPtr<Texture> texture;  // held so that the key's address stays this texture's
-        unsigned version = 0;
+        uint64_t version = 0;
         float a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
         pixman_image_t* target = nullptr;  // the surface it was made for
         IRect box;                          // where it lands on that surface
@@ -136,11 +177,7 @@ private:
     unsigned pass_ = 0;
     bool cacheResampled_ = true;
 
-    RenderOptions options_;
     bool ownTurnedPath_ = true;
-    std::array<pixman_image_t*, 256> masks_{};
-    uint32_t solidPixel_ = 0;
-    pixman_image_t* solid_ = nullptr;
 };
 
 }  // namespace eng

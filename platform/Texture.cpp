@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -15,11 +16,17 @@ namespace {
 // Largest side we accept; beyond it a picture is a corrupt or absurd request.
 constexpr int kMaxSide = 16384;
 
+// Versions come from one counter for all textures.
+uint64_t nextVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
 }  // namespace
 
 struct Texture::TintEntry {
     Color3B color;
-    unsigned version = 0;
+    uint64_t version = 0;
     unsigned lastUse = 0;
     RefPtr<Texture> texture;
 };
@@ -50,7 +57,7 @@ Texture* Texture::createWithData(const uint8_t* rgba, int width, int height) {
 bool Texture::initWithData(const uint8_t* rgba, int width, int height) {
     releaseImages();
     tints_.clear();
-    ++version_;
+    version_ = nextVersion();
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         if (width != 0 || height != 0) logError("texture", "refusing a texture of bad size");
         width_ = height_ = 0;
@@ -96,7 +103,7 @@ void Texture::updateRows(const uint8_t* rgba, int firstRow, int lastRow) {
     }
     // Rows that turned opaque don't make the whole picture opaque; a transparent row clears it.
     if ((all & 0xff000000u) != 0xff000000u) opaque_ = false;
-    ++version_;
+    version_ = nextVersion();
 }
 
 std::vector<uint8_t> Texture::readPixels() const {
@@ -107,7 +114,7 @@ std::vector<uint8_t> Texture::readPixels() const {
 }
 
 void Texture::markChanged() {
-    ++version_;
+    version_ = nextVersion();
     // Writes may have made pixels transparent; a transparent picture turning opaque is only a
     // missed shortcut, so the scan is needed only while the picture counts as opaque.
     if (opaque_) scanOpaque();
@@ -141,7 +148,8 @@ Texture* Texture::tinted(const Color3B& color) {
                     })->get();
         }
     }
-    if (!entry->texture || entry->texture->width_ != width_ || entry->texture->height_ != height_) {
+    if (!entry->texture || entry->texture->width_ != width_ || entry->texture->height_ != height_ ||
+        entry->texture->getReferenceCount() > 1) {
         entry->texture = RefPtr<Texture>(new Texture());
         entry->texture->release();  // the RefPtr holds the only reference
         entry->texture->initWithData(nullptr, width_, height_);
@@ -154,7 +162,7 @@ Texture* Texture::tinted(const Color3B& color) {
                           (mulDiv255((px >> 8) & 0xff, tg) << 8) | mulDiv255(px & 0xff, tb);
     }
     out->opaque_ = opaque_;
-    ++out->version_;
+    out->version_ = nextVersion();
     entry->color = color;
     entry->version = version_;
     entry->lastUse = useClock;

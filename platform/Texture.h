@@ -33,18 +33,21 @@ public:
     // Straight-alpha RGBA copy of the pixels, rows top down.
     std::vector<uint8_t> readPixels() const;
 
-    // Premultiplied a8r8g8b8 pixels, row stride = width * 4.
+    // Premultiplied a8r8g8b8 pixels, row stride = width * 4. Call markChanged() after writing.
     uint32_t* data() { return pixels_.data(); }
     const uint32_t* data() const { return pixels_.data(); }
     pixman_image_t* pixmanImage() const { return image_; }
     // True when every pixel is fully opaque (the renderer can skip blending).
     bool isOpaque() const { return opaque_; }
-    // Bumped on every change, so caches derived from the pixels know they are stale.
-    unsigned getVersion() const { return version_; }
+    // Changes with every change of the pixels, so caches derived from them know they are stale.
+    // No two textures share a version, nor does a texture ever get an old one back: a version
+    // names one state of one picture's pixels (the renderer tells frames apart by them).
+    uint64_t getVersion() const { return version_; }
     void markChanged();
 
     // Tinted copy (RGB multiplied by the colour), cached by colour and pixel version. White gives
-    // the texture itself. The copy belongs to this texture; use it for drawing, don't keep it.
+    // the texture itself. The copy belongs to this texture; use it for drawing, don't keep it
+    // (a copy someone still holds is never overwritten with another colour).
     Texture* tinted(const Color3B& color);
 
     // The same pixels seen as x8r8g8b8 (alpha ignored): lets pixman treat an opaque picture as a
@@ -68,7 +71,7 @@ private:
     pixman_image_t* opaqueImage_ = nullptr;
     std::string name_;
     bool opaque_ = false;
-    unsigned version_ = 0;
+    uint64_t version_ = 0;
     struct TintEntry;
     std::vector<std::unique_ptr<TintEntry>> tints_;
 };

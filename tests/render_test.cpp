@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/TextureCache.h"
+#include "platform/WorkerPool.h"
 
 using namespace eng;
 
@@ -622,3 +626,260 @@ TEST_F(RenderTest, RenderTargetsDrawNodesWithTheirOwnTransformAndSave) {
 }
 
 }  // namespace
+
+// --- frames drawn in parts: damage rectangles and bands ---------------------------------------
+
+// The first pixel where two framebuffers differ, for a readable failure.
+::testing::AssertionResult sameFrame(const Renderer& got, const Renderer& want) {
+    const int w = want.framebufferWidth(), h = want.framebufferHeight();
+    if (got.framebufferWidth() != w || got.framebufferHeight() != h)
+        return ::testing::AssertionFailure() << "framebuffer sizes differ";
+    for (int i = 0; i < w * h; ++i)
+        if (got.framebuffer()[i] != want.framebuffer()[i]) {
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel (%d, %d) is %08x, today's renderer draws %08x", i % w, i / w,
+                          got.framebuffer()[i], want.framebuffer()[i]);
+            return ::testing::AssertionFailure() << text;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Frame after frame of a busy scene whose pictures move by fractions and whole pixels, turn, fade,
+// tint, change their pixels, swap order, appear and go, sometimes all still: every way of drawing
+// a frame keeps every pixel of today's renderer, frame by frame.
+TEST_F(RenderTest, DamageAndBandsKeepEveryPixelOfTodaysFrames) {
+    constexpr int W = 480, H = 360;  // large enough to be shared out in bands
+    std::vector<uint8_t> gradient = gradientPicture();
+    Texture* changing = Texture::createWithData(gradient.data(), kGradientW, kGradientH);
+    std::vector<Texture*> pictures{changing, quadrantTexture(20, 10, kRed, kGreen, kBlue, kWhite),
+                                   quadrantTexture(64, 48, {200, 30, 30, 255}, {30, 200, 30, 160},
+                                                   {30, 30, 200, 0}, {250, 250, 250, 90})};
+    RefPtr<Scene> scene(Scene::create());
+    Sprite* background = Sprite::createWithTexture(quadrantTexture(8, 8, kRed, kGreen, kBlue, kWhite));
+    background->setPosition(W / 2.f, H / 2.f);
+    background->setScale(W / 8.f + 0.3f, H / 8.f + 0.2f);
+    scene->addChild(background);
+    scene->addChild(LayerColor::create({10, 200, 90, 120}, 130, 70));
+    LayerColor* turnedFill = LayerColor::create({250, 120, 0, 200}, 60, 40);
+    turnedFill->setIgnoreAnchorPointForPosition(false);
+    turnedFill->setPosition(300, 200);
+    scene->addChild(turnedFill);
+    ClipNode* clip = ClipNode::create({150, 120});
+    clip->setPosition(40, 200);
+    scene->addChild(clip);
+    RenderTarget* target = RenderTarget::create(40, 30);
+    target->setPosition(420, 60);
+    scene->addChild(target);
+
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto fraction = [&] { return static_cast<float>(pick(1000)) / 1000.f; };
+    std::vector<Sprite*> sprites;
+    auto addSprite = [&] {
+        Sprite* s = Sprite::createWithTexture(pictures[static_cast<std::size_t>(pick(3))]);
+        s->setPosition(static_cast<float>(pick(W)), static_cast<float>(pick(H)));
+        switch (pick(4)) {
+        case 0: break;                                  // whole pixels, unscaled
+        case 1: s->setScale(0.5f + 2 * fraction()); break;
+        case 2: s->setRotation(static_cast<float>(pick(4) * 90)); break;  // quarter turns
+        default: s->setRotation(360 * fraction()); s->setScale(0.7f + fraction());
+        }
+        s->setFlippedX(pick(2) == 0);
+        if (pick(3) == 0) s->setOpacity(static_cast<uint8_t>(40 + pick(200)));
+        if (pick(4) == 0) s->setColor({255, static_cast<uint8_t>(pick(256)), 90});
+        (pick(4) == 0 ? static_cast<Node*>(clip) : scene.get())->addChild(s, pick(3) - 1);
+        sprites.push_back(s);
+    };
+    for (int i = 0; i < 40; ++i) addSprite();
+
+    Renderer today, damaged, banded, both;
+    today.setOptions(RenderOptions::baseline());
+    RenderOptions o;
+    o.threads = 1;
+    damaged.setOptions(o);
+    o.damage = false;
+    o.threads = 3;
+    banded.setOptions(o);
+    o.damage = true;
+    both.setOptions(o);
+    Renderer* drawn[] = {&damaged, &banded, &both};
+
+    for (int frame = 0; frame < 48; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const bool still = frame % 6 == 2 || frame % 6 == 3;
+        if (!still && frame > 0) {
+            for (Sprite* s : sprites) {
+                switch (pick(8)) {
+                case 0: s->setPosition(s->getPosition() + Vec2(fraction() * 6 - 3, fraction() * 6 - 3)); break;
+                case 1: s->setPosition(s->getPosition() + Vec2(static_cast<float>(pick(9) - 4), 2)); break;
+                case 2: s->setRotation(s->getRotation() + 7); break;
+                case 3: s->setOpacity(static_cast<uint8_t>(pick(256))); break;
+                case 4: s->setLocalZOrder(pick(3) - 1); break;
+                case 5: s->setVisible(!s->isVisible()); break;
+                default: break;  // most pictures keep still
+                }
+            }
+            if (pick(3) == 0) addSprite();
+            if (pick(3) == 0 && sprites.size() > 10) {
+                const std::size_t i = static_cast<std::size_t>(pick(static_cast<int>(sprites.size())));
+                sprites[i]->removeFromParent();
+                sprites.erase(sprites.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            if (frame % 5 == 0) {  // a picture's pixels change (the paint surface does this)
+                for (std::size_t i = 0; i < gradient.size(); i += 4) gradient[i] = static_cast<uint8_t>(gradient[i] + 40);
+                changing->updateRows(gradient.data(), 3, 9);
+            }
+            if (frame % 7 == 0) {
+                target->beginWithClear(0, 0, 1, 0.5f);
+                target->visit(sprites.front());
+                target->end();
+            }
+            turnedFill->setRotation(turnedFill->getRotation() + 11);
+            clip->setPosition(clip->getPosition() + Vec2(1.5f, 0));
+        }
+        today.render(scene.get(), W, H);
+        for (Renderer* r : drawn) {
+            r->render(scene.get(), W, H);
+            ASSERT_TRUE(sameFrame(*r, today));
+        }
+        if (still && frame % 6 == 3) {
+            EXPECT_FALSE(damaged.frameChanged());
+            EXPECT_FALSE(both.frameChanged());
+        }
+        AutoreleasePool::instance().drain();
+    }
+}
+
+TEST_F(RenderTest, ChangedRectsTellWhatTheFrameChanged) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 255, 255}));
+    Sprite* s = Sprite::createWithTexture(quadrantTexture(10, 10, kRed, kRed, kRed, kRed));
+    s->setPosition(20, 20);
+    scene->addChild(s);
+    RenderOptions o;
+    o.threads = 1;
+    renderer.setOptions(o);
+
+    frame(scene);  // the first frame is drawn whole
+    ASSERT_EQ(renderer.changedRects().size(), 1u);
+    EXPECT_EQ(renderer.changedBounds(), (PixelRect{0, 0, kW, kH}));
+    frame(scene);
+    EXPECT_FALSE(renderer.frameChanged());
+    EXPECT_TRUE(renderer.changedBounds().empty());
+
+    // Moved 30 to the right: where it was and where it is (rows top down), nothing else.
+    s->setPosition(50, 20);
+    frame(scene);
+    ASSERT_TRUE(renderer.frameChanged());
+    const PixelRect b = renderer.changedBounds();
+    EXPECT_EQ(b, (PixelRect{15, kH - 25, 55, kH - 15}));
+    EXPECT_TRUE(near(pixel(50, 20), kRed));
+    EXPECT_TRUE(near(pixel(20, 20), kBlue));  // the old place is drawn again from what is below
+
+    // A new window size draws everything again.
+    renderer.render(scene, kW / 2, kH / 2);
+    EXPECT_EQ(renderer.changedBounds(), (PixelRect{0, 0, kW / 2, kH / 2}));
+    // Today's renderer cannot tell: every frame changes everything.
+    renderer.setOptions(RenderOptions::baseline());
+    renderer.render(scene, kW / 2, kH / 2);
+    EXPECT_EQ(renderer.changedBounds(), (PixelRect{0, 0, kW / 2, kH / 2}));
+}
+
+TEST(TextureVersionTest, VersionsNameOnePictureStateAndHeldTintsStay) {
+    std::vector<uint8_t> px = quadrants(4, 4, kRed, kRed, kBlue, kBlue);
+    RefPtr<Texture> a(Texture::createWithData(px.data(), 4, 4));
+    RefPtr<Texture> b(Texture::createWithData(px.data(), 4, 4));
+    EXPECT_NE(a->getVersion(), b->getVersion());  // the same pixels, but another picture
+    const uint64_t before = a->getVersion();
+    a->markChanged();
+    EXPECT_GT(a->getVersion(), before);
+    EXPECT_NE(a->getVersion(), b->getVersion());
+
+    // A tinted copy someone holds keeps its colour while more colours than the cache keeps pass.
+    RefPtr<Texture> held(a->tinted({0, 255, 0}));
+    for (uint8_t g = 10; g < 100; g += 10) a->tinted({255, g, 0});
+    EXPECT_EQ(held->readPixels()[0], 0);  // red times green: no red left
+    EXPECT_EQ(held->readPixels()[3], 255);
+    EXPECT_EQ(a->tinted({0, 255, 0})->readPixels(), held->readPixels());
+    AutoreleasePool::instance().drain();
+}
+
+TEST(WorkerPoolTest, EveryTaskRunsOnceOnSomeWorker) {
+    WorkerPool pool(4);
+    ASSERT_EQ(pool.size(), 4);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::atomic<int>> runs(97);
+        std::atomic<bool> badWorker{false};
+        pool.run(97, [&](int task, int worker) {
+            runs[static_cast<std::size_t>(task)]++;
+            if (worker < 0 || worker >= 4) badWorker = true;
+        });
+        for (const auto& r : runs) ASSERT_EQ(r.load(), 1);
+        EXPECT_FALSE(badWorker);
+    }
+    // One thread: everything on the caller, in order.
+    WorkerPool alone(1);
+    std::vector<int> order;
+    alone.run(5, [&](int task, int worker) {
+        EXPECT_EQ(worker, 0);
+        order.push_back(task);
+    });
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// A small picture wandering over large ones makes the frame redraw small parts of them: each part
+// must come out as the same pixels as when the whole picture is drawn (resampling starts from the
+// picture's own edge, not from the part's).
+TEST_F(RenderTest, RedrawnPartsOfPicturesMatchTheWholePictures) {
+    constexpr int W = 300, H = 240;
+    // Sharp steps between texels, so that a weight a 256th off shows in the pixels.
+    std::vector<uint8_t> checks = gradientPicture();
+    for (std::size_t i = 0; i < checks.size(); i += 4)
+        for (int k = 0; k < 3; ++k) checks[i + k] = ((i / 4) % 2) ? 255 : 0;
+    Texture* picture = Texture::createWithData(checks.data(), kGradientW, kGradientH);
+    RefPtr<Scene> scene(Scene::create());
+    struct Big {
+        float x, y, rotation, scale;
+        uint8_t opacity;
+    };
+    const Big bigs[] = {{80.3f, 120.6f, 31, 7.1f, 255}, {220.7f, 70.2f, 0, 5.3f, 200}, {220, 180, 90, 3, 255},
+                        {150.5f, 60.5f, -60, 4.4f, 120}};
+    for (const Big& b : bigs) {
+        Sprite* s = Sprite::createWithTexture(picture);
+        s->setPosition(b.x, b.y);
+        s->setRotation(b.rotation);
+        s->setScale(b.scale);
+        s->setOpacity(b.opacity);
+        scene->addChild(s);
+    }
+    LayerColor* turnedFill = LayerColor::create({250, 120, 0, 200}, 90, 50);
+    turnedFill->setIgnoreAnchorPointForPosition(false);
+    turnedFill->setPosition(150, 150);
+    turnedFill->setRotation(23);
+    scene->addChild(turnedFill);
+    Sprite* wanderer = Sprite::createWithTexture(quadrantTexture(3, 3, kWhite, kWhite, kWhite, kWhite));
+    scene->addChild(wanderer);
+
+    // Without resampled copies the still pictures are resampled afresh, part by part.
+    for (bool copies : {true, false}) {
+        Renderer today, damaged;
+        today.setOptions(RenderOptions::baseline());
+        today.setCacheResampled(copies);
+        RenderOptions o;
+        o.threads = 1;
+        damaged.setOptions(o);
+        damaged.setCacheResampled(copies);
+        for (int frame = 0; frame < 60; ++frame) {
+            SCOPED_TRACE(std::string(copies ? "copies, " : "resampled, ") + "frame " + std::to_string(frame));
+            wanderer->setPosition(std::fmod(10 + frame * 7.3f, W), std::fmod(20 + frame * 11.1f, H));
+            today.render(scene.get(), W, H);
+            damaged.render(scene.get(), W, H);
+            ASSERT_TRUE(sameFrame(damaged, today));
+            long area = 0;
+            for (const PixelRect& r : damaged.changedRects()) area += r.area();
+            if (frame > 2) {
+                EXPECT_LT(area, W * H / 10);  // a few small boxes, not the frame
+            }
+        }
+    }
+}
