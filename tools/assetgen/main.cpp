@@ -211,6 +211,21 @@ void addPicture(Pack& pack, const json& entry, const std::string& where) {
     pack.add(file, assetgen::encodePng(rgba, w, h), where);
 }
 
+// A picture entry with "like": "OTHER.png" is drawn from OTHER's description (a picture described
+// before it), with the entry's own keys in place of OTHER's.
+json resolveLike(const json& entry, const std::map<std::string, json>& described, const std::string& where) {
+    if (!entry.is_object() || !entry.contains("like")) return entry;
+    if (!entry["like"].is_string()) throw DescriptionError(where + ": \"like\" names a picture file");
+    const auto base = described.find(entry["like"].get<std::string>());
+    if (base == described.end())
+        throw DescriptionError(where + ": \"like\" names no picture described before it: \"" +
+                               entry["like"].get<std::string>() + "\"");
+    json picture = base->second;
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "like") picture[it.key()] = it.value();
+    return picture;
+}
+
 int run(const fs::path& descriptionDir, const fs::path& packDir) {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(descriptionDir))
@@ -220,6 +235,7 @@ int run(const fs::path& descriptionDir, const fs::path& packDir) {
 
     Pack pack;
     LayoutContext ctx;
+    std::map<std::string, json> pictures;  // file -> description, for "like"
     std::map<std::string, std::pair<json, std::string>> layouts;  // file -> (root, where)
     std::vector<std::pair<json, std::string>> extensions;
     for (const auto& path : files) {
@@ -242,7 +258,11 @@ int run(const fs::path& descriptionDir, const fs::path& packDir) {
         std::size_t i = 0;
         for (const auto& item : d.value("pictures", json::array())) {
             const std::string where = base + " pictures[" + std::to_string(i++) + "]";
-            reportingWhere(where, [&] { addPicture(pack, item, where); });
+            reportingWhere(where, [&] {
+                const json picture = resolveLike(item, pictures, where);
+                addPicture(pack, picture, where);
+                pictures[fileOf(picture, where)] = picture;
+            });
         }
         i = 0;
         for (const auto& entry : d.value("sounds", json::array())) {

@@ -261,6 +261,20 @@ bool drawSymbol(cairo_t* cr, const std::string& symbol, const Rgba& ink) {
         cairo_line_to(cr, 0, 0.25 * s);
         cairo_line_to(cr, 0.45, -0.2 * s);
         cairo_stroke(cr);
+    } else if (symbol == "turn_left" || symbol == "turn_right") {
+        // Half a turn over the top, the head pointing down at the end: the way the item turns.
+        double s = symbol == "turn_right" ? 1 : -1;
+        cairo_set_line_width(cr, lw * 1.3);
+        if (s > 0)
+            cairo_arc(cr, 0, 0.15, 0.42, kPi, 2 * kPi);
+        else
+            cairo_arc_negative(cr, 0, 0.15, 0.42, 0, -kPi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 0.42 * s - 0.22, 0.08);
+        cairo_line_to(cr, 0.42 * s + 0.22, 0.08);
+        cairo_line_to(cr, 0.42 * s, 0.5);
+        cairo_close_path(cr);
+        cairo_fill(cr);
     } else if (symbol.empty()) {
     } else {
         return false;
