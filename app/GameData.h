@@ -47,7 +47,7 @@ public:
     // Badges on decoration icons of the arrangement room's list.
     std::vector<eng::RefPtr<eng::Sprite>> listRewardLockSprites;
     // The arrangement room's decoration cells, so badges can be put back on them.
-    std::vector<eng::Node*> decorationCells;
+    std::vector<eng::RefPtr<eng::Node>> decorationCells;
 
     // Unlock flags, copied out and in whole.
     virtual FlagList gethuazhuangADVector() const { return huazhuangADVector_; }

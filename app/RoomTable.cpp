@@ -3,6 +3,7 @@
 #include "platform/Node.h"
 #include "app/GameScene.h"
 #include "bento/BianDangHe.h"
+#include "bento/BianDangHe2.h"
 #include "bento/XuanZheFood.h"
 #include "contest/ChaHua.h"
 #include "workshops/DanGao.h"
@@ -26,6 +27,7 @@ eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
         case kRoomDonut: return make<TianTianQuan>(uiNode);
         case kRoomFoodChoice: return make<XuanZheFood>(uiNode);
         case kRoomBoxChoice: return make<BianDangHe>(uiNode);
+        case kRoomArrangement: return make<BianDangHe2>(uiNode);
         case kRoomInterlude: return make<ChaHua>(uiNode);
         default: return nullptr;
     }
