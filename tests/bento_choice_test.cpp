@@ -349,6 +349,7 @@ TEST_F(BoxChoiceTest, TwoDishesSlideTheStripInAndABoxOpensTheArrangementWithItsT
     };
     for (const Case& c : {Case{2, 1.0f}, Case{3, 3.1f}}) {
         SCOPED_TRACE(c.tag);
+        game.hostCalls();  // what the arrangement room of the last round asked for
         enter(2);
         EXPECT_EQ(room()->getHintOverlay(), nullptr);
         EXPECT_TRUE(room()->getBoxesActive());
