@@ -59,6 +59,19 @@ constexpr std::array<PreviewFit, 6> kPreviewFits{{
 constexpr float kDecorationMax = 1.5f, kDecorationMin = 0.5f;
 constexpr float kFoodMax = 1.0f, kFoodMin = 0.2f;
 
+// A list icon at its size by kind, pressed (a little bigger) or resting; dish pictures are stored
+// upside down.
+void sizeListIcon(eng::Sprite* icon, bool pressed) {
+    const std::string& name = icon->getName();
+    if (isDecoration(name)) {
+        icon->setScale(pressed ? 1.1f : 1.f);
+        return;
+    }
+    const bool sushi = name.find(kSushi) != std::string::npos;
+    const float s = sushi ? (pressed ? 0.71f : 0.7f) : (pressed ? 0.36f : 0.35f);
+    icon->setScale(s, -s);
+}
+
 // The adjust frame's parts are its buttons and previews: they are tapped, never carried.
 bool isFramePart(const eng::Node* node, const eng::Node* frame) {
     return frame && node && node->getParent() == frame;
@@ -78,6 +91,14 @@ eng::Node* lastHitChild(eng::Node* parent, const eng::Vec2& at) {
     const auto& children = parent->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (GameOther::getIsClickNode(*it, at)) return *it;
+    return nullptr;
+}
+
+// The first child under the point (the one placed earliest).
+eng::Node* firstHitChild(eng::Node* parent, const eng::Vec2& at) {
+    if (!parent) return nullptr;
+    for (eng::Node* child : parent->getChildren())
+        if (GameOther::getIsClickNode(child, at)) return child;
     return nullptr;
 }
 
@@ -299,25 +320,19 @@ bool BianDangHe2::onTouchBegan(eng::Touch* touch, eng::Event* event) {
         }
     }
     // 5. Placed decorations: the earliest placed wins where they overlap.
-    if (decorationLayer) {
-        for (eng::Node* item : decorationLayer->getChildren()) {
-            itemName = item->getName();
-            previewName = "_" + itemName;
-            if (!GameOther::getIsClickNode(item, at)) continue;
-            selectDecoration(item);
-            setMenuLayerTouch(menu, touch);
-            return true;
-        }
+    if (eng::Node* item = firstHitChild(decorationLayer, at)) {
+        itemName = item->getName();
+        previewName = "_" + itemName;
+        selectDecoration(item);
+        setMenuLayerTouch(menu, touch);
+        return true;
     }
     // 6. Placed foods.
-    if (foodLayer) {
-        for (eng::Node* item : foodLayer->getChildren()) {
-            itemName = item->getName();
-            if (!GameOther::getIsClickNode(item, at)) continue;
-            selectFood(item);
-            setMenuLayerTouch(menu, touch);
-            return true;
-        }
+    if (eng::Node* item = firstHitChild(foodLayer, at)) {
+        itemName = item->getName();
+        selectFood(item);
+        setMenuLayerTouch(menu, touch);
+        return true;
     }
     // 7. A list icon pressed (the strip itself handles its drags).
     if (pressListIcon(at)) {
@@ -376,27 +391,14 @@ bool BianDangHe2::pressListIcon(const eng::Vec2& at) {
         if (!icon || !icon->getParent()) return false;
         if (!GameOther::getIsClickNodeSprite(icon.get(), at) || rewardBadgeOf(icon.get())) continue;
         pressedIcon = icon;
-        const std::string& name = icon->getName();
-        if (isDecoration(name))
-            icon->setScale(1.1f);
-        else if (name.find(kSushi) != std::string::npos)
-            icon->setScale(0.71f, -0.71f);
-        else
-            icon->setScale(0.36f, -0.36f);
+        sizeListIcon(icon.get(), true);
         return true;
     }
     return false;
 }
 
 void BianDangHe2::restPressedIcon() {
-    if (!pressedIcon) return;
-    const std::string& name = pressedIcon->getName();
-    if (isDecoration(name))
-        pressedIcon->setScale(1.f);
-    else if (name.find(kSushi) != std::string::npos)
-        pressedIcon->setScale(0.7f, -0.7f);
-    else
-        pressedIcon->setScale(0.35f, -0.35f);
+    if (pressedIcon) sizeListIcon(pressedIcon.get(), false);
 }
 
 void BianDangHe2::onTouchMoved(eng::Touch* touch, eng::Event*) {

@@ -410,8 +410,9 @@ TEST_F(AssetPackTest, AssetPackGeneratorNamesTheEntryOfADescriptionMistake) {
     fs::remove_all(dir);
 }
 
-// A layered picture draws each layer's shape inside its own box, in order, over the base shape.
-TEST_F(AssetPackTest, AssetPackGeneratorDrawsLayersInTheirBoxes) {
+// A layered picture draws each layer's shape inside its own box, in order, over the base shape;
+// a picture "like" another is drawn from the other's description with its own keys in place.
+TEST_F(AssetPackTest, AssetPackGeneratorDrawsLayersInTheirBoxesAndPicturesLikeOthers) {
     const fs::path generator = fs::path(BENTO_BINARY_DIR) / "bento_assetgen";
     if (!fs::exists(generator)) GTEST_SKIP() << "no generator in this build";
     const fs::path dir = fs::path(BENTO_BINARY_DIR) / "asset-layers-test";
@@ -419,7 +420,8 @@ TEST_F(AssetPackTest, AssetPackGeneratorDrawsLayersInTheirBoxes) {
     fs::create_directories(dir / "in");
     std::ofstream(dir / "in" / "x.json") << R"({"pictures": [{"file": "a.png", "size": [40, 20], "layers": [
         {"shape": "fill", "color": "#ff0000", "at": [0, 0, 20, 20]},
-        {"shape": "fill", "color": "#0000ff", "at": [10, 0, 10, 10]}]}]})";
+        {"shape": "fill", "color": "#0000ff", "at": [10, 0, 10, 10]}]},
+        {"file": "b.png", "like": "a.png"}, {"file": "c.png", "like": "b.png", "size": [10, 10]}]})";
     const std::string cmd = "\"" + generator.string() + "\" \"" + (dir / "in").string() + "\" \"" +
                             (dir / "out").string() + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -433,27 +435,10 @@ TEST_F(AssetPackTest, AssetPackGeneratorDrawsLayersInTheirBoxes) {
     EXPECT_EQ(at(5, 15), (std::array<int, 4>{255, 0, 0, 255}));   // first layer, bottom left
     EXPECT_EQ(at(15, 5), (std::array<int, 4>{0, 0, 255, 255}));   // second layer over it, top
     EXPECT_EQ(at(30, 10)[3], 0);                                  // outside every box
-    fs::remove_all(dir);
-}
-
-// A picture "like" another is drawn from the other's description with its own keys in place.
-TEST_F(AssetPackTest, AssetPackGeneratorDrawsAPictureLikeAnother) {
-    const fs::path generator = fs::path(BENTO_BINARY_DIR) / "bento_assetgen";
-    if (!fs::exists(generator)) GTEST_SKIP() << "no generator in this build";
-    const fs::path dir = fs::path(BENTO_BINARY_DIR) / "asset-like-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "in");
-    std::ofstream(dir / "in" / "x.json") << R"({"pictures": [
-        {"file": "a.png", "size": [12, 12], "layers": [{"shape": "fill", "color": "#ff0000", "at": [0, 0, 6, 12]}]},
-        {"file": "b.png", "like": "a.png"},
-        {"file": "c.png", "like": "b.png", "size": [6, 6]}]})";
-    const std::string cmd = "\"" + generator.string() + "\" \"" + (dir / "in").string() + "\" \"" +
-                            (dir / "out").string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readText(dir / "out" / "a.png"), readText(dir / "out" / "b.png")) << "the same picture";
+    EXPECT_EQ(readText(dir / "out" / "b.png"), readText(dir / "out" / "a.png"));
     eng::Image c;
     ASSERT_TRUE(c.initWithFile((dir / "out" / "c.png").string()));
-    EXPECT_EQ(c.getWidth(), 6) << "its own size in place of the other's";
+    EXPECT_EQ(c.getWidth(), 10) << "its own size in place of the other's";
     EXPECT_EQ(c.pixels()[0], 255) << "the other's layers";
     fs::remove_all(dir);
 }
