@@ -429,7 +429,7 @@ void BianDangHe2::onTouchEnded(eng::Touch* touch, eng::Event*) {
         return;
     }
     // 3.
-    if (ChoiceRoom::isTap(touchDownPoint, touch->getLocation())) pressAdjustButton(getClickTargetNode()->getName());
+    if (GameOther::isTap(touchDownPoint, touch->getLocation())) pressAdjustButton(getClickTargetNode()->getName());
     // 4.
     letGo(touch);
 }

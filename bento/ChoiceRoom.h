@@ -1,7 +1,7 @@
 // What the two choice rooms (food choice, box choice) share: the strip that slides in and the
 // touch-down on it, the tap test of their lifts, and their lockable items (the lockable list in
 // the game state, the badges on it, the badged tap that unlocks an item and plays the video).
-// The arrangement room uses the menu offer and the tap test too.
+// The arrangement room uses the menu offer too.
 #pragma once
 
 #include <vector>
