@@ -75,6 +75,7 @@ TEST_F(HeadlessRunnerTest, ScriptErrorsNameTheLineAndStopTheScript) {
         {"shot ../escape.png\nshot after.png\n", "script.txt:1: shot takes a plain NAME.png"},
         {"host nothing 1\nshot after.png\n", "script.txt:1: unknown host event 'nothing'"},
         {"room two\nshot after.png\n", "script.txt:1: not a room index: 'two'"},
+        {"room 7\nshot-dish dish.png\nshot after.png\n", "script.txt:2: no finished dish saved as"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

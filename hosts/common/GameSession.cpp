@@ -131,6 +131,10 @@ RunnerHooks GameSession::hooks() {
     h.dump = [this]() { return dump(); };
     h.state = [this]() { return state(); };
     h.hostEvent = [this](const std::vector<std::string>& args) { return hostEvent(args); };
+    h.saveDish = [](const std::string& path) {
+        const auto& dishes = GameData::getInstance()->dishPictures;
+        return !dishes.empty() && dishes.back() && dishes.back()->saveToFile(path);
+    };
     return h;
 }
 

@@ -168,17 +168,21 @@ bool ScriptRunner::execute(const std::vector<std::string>& w, std::string& error
         if (!arity(1)) return false;
         if (w[1] != "back") return error = "unknown key '" + w[1] + "'", false;
         keyBack();
-    } else if (cmd == "shot") {
+    } else if (cmd == "shot" || cmd == "shot-dish") {
         if (!arity(1)) return false;
         const std::string& name = w[1];
         // A plain file name: the picture always lands inside the output folder.
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
             name.size() < 5 || name.substr(name.size() - 4) != ".png")
-            return error = "shot takes a plain NAME.png, got '" + name + "'", false;
+            return error = cmd + " takes a plain NAME.png, got '" + name + "'", false;
         std::error_code ec;
         std::filesystem::create_directories(outDir_, ec);
         const std::string path = (std::filesystem::path(outDir_) / name).string();
-        if (!shot(path)) return error = "cannot write " + path, false;
+        if (cmd == "shot-dish") {
+            if (!hooks_.saveDish || !hooks_.saveDish(path)) return error = "no finished dish saved as " + path, false;
+        } else if (!shot(path)) {
+            return error = "cannot write " + path, false;
+        }
     } else if (cmd == "dump") {
         if (!arity(0)) return false;
         out_ << (hooks_.dump ? hooks_.dump() : std::string("{}")) << std::endl;

@@ -24,6 +24,9 @@ struct RunnerHooks {
     std::function<std::string()> state;
     // Delivers a host callback; false when the event or its arguments are unknown.
     std::function<bool(const std::vector<std::string>&)> hostEvent;
+    // Saves the newest finished-dish picture upright as a PNG; false when there is none or it
+    // cannot be written.
+    std::function<bool(const std::string&)> saveDish;
 };
 
 class ScriptRunner {
