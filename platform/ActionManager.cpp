@@ -81,6 +81,11 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
                          [&](const Entry& e) { return e.target == target && !e.dead; });
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return !e.dead && e.target->isRunning(); });
+}
+
 void ActionManager::clear() {
     for (auto& e : entries_) e.dead = true;
     compact();

@@ -16,6 +16,8 @@ public:
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+    // An action is running on a node on the stage (so the next frame differs from this one).
+    bool hasRunningActions() const;
     void clear();
 
 private:

@@ -1,6 +1,10 @@
 #include "platform/Director.h"
 
+#include <limits>
+
+#include "platform/ParticleSystem.h"
 #include "platform/Scene.h"
+#include "platform/SkeletonAnimation.h"
 
 namespace eng {
 
@@ -51,6 +55,21 @@ void Director::step(float dt) {
     ++frames_;
     totalTime_ += dt;
     if (afterStep_) afterStep_();
+}
+
+bool Director::isAtRest() const {
+    if (paused_) return true;
+    if (next_ || events_.hasTouches() || actions_.hasRunningActions()) return false;
+    return !scheduler_.anyRunningUpdate([](const Node* node) {
+        if (auto* particles = dynamic_cast<const ParticleSystem*>(node))
+            return particles->isActive() || particles->getParticleCount() > 0;
+        if (auto* skeleton = dynamic_cast<const SkeletonAnimation*>(node)) return skeleton->isPlaying();
+        return true;  // an update of unknown effect
+    });
+}
+
+double Director::secondsToNextTimer() const {
+    return paused_ ? std::numeric_limits<double>::infinity() : scheduler_.secondsToNextTimer();
 }
 
 void Director::reset() {

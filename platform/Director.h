@@ -46,6 +46,14 @@ public:
         beforeStep_ = std::move(before);
         afterStep_ = std::move(after);
     }
+
+    // Nothing on the screen changes by itself at the next frame: no scene change pending, no finger
+    // down, no action running, no particle alive or emitting, no skeleton playing, no other per-frame
+    // update. Timers are left out: secondsToNextTimer() says when the next one fires. A host may
+    // stop drawing while this holds and sleep until the next input or timer.
+    bool isAtRest() const;
+    // Seconds of frame time until the next timer fires (infinity when none, or while paused).
+    double secondsToNextTimer() const;
     double getTotalTime() const { return totalTime_; }
 
     Scheduler& getScheduler() { return scheduler_; }

@@ -70,6 +70,8 @@ public:
     void touchCancelled(int id, const Vec2& location);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // A finger is down (a touch began and has not ended or been cancelled).
+    bool hasTouches() const { return !touches_.empty(); }
 
 private:
     // Listeners of running nodes, highest priority (drawn last) first.

@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng {
 
@@ -58,6 +59,22 @@ void Scheduler::clear() {
 
 std::size_t Scheduler::count() const {
     return std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.dead; });
+}
+
+bool Scheduler::anyRunningUpdate(const std::function<bool(const Node*)>& changes) const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return !t.dead && t.isUpdate && t.target->isRunning() && changes(t.target);
+    });
+}
+
+double Scheduler::secondsToNextTimer() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : timers_) {
+        if (t.dead || t.isUpdate || !t.target->isRunning()) continue;
+        const double due = t.started ? t.interval : t.delay;
+        next = std::min(next, std::max(0.0, due - t.elapsed));
+    }
+    return next;
 }
 
 void Scheduler::fire(Timer& t, float dt) {

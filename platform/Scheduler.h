@@ -1,6 +1,7 @@
 // Per-node schedules: per-frame updates and interval timers, run in the order they were made.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
     void unscheduleAll(Node* target);
     void clear();
     std::size_t count() const;
+    // Nodes on the stage with a per-frame update, for a test of whether the next frame can differ.
+    bool anyRunningUpdate(const std::function<bool(const Node*)>& changes) const;
+    // Seconds until the first interval or delayed timer of a node on the stage fires; 0 when one
+    // fires every frame, infinity when there is none.
+    double secondsToNextTimer() const;
 
 private:
     struct Timer {

@@ -288,6 +288,12 @@ Node* SkeletonAnimation::findBone(const std::string& name) const {
     return nullptr;
 }
 
+bool SkeletonAnimation::isPlaying() const {
+    for (const auto& [index, t] : tracks_)
+        if (!t.entries.empty() && (!t.entries.front().completed || t.entries.size() > 1)) return true;
+    return false;
+}
+
 void SkeletonAnimation::update(float dt) {
     std::vector<int> indexes;
     for (const auto& [index, t] : tracks_) indexes.push_back(index);

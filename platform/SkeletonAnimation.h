@@ -54,6 +54,8 @@ public:
     // Name of the animation the track plays now (empty when idle or still waiting for a delay).
     std::string getCurrentAnimation(int track) const;
     bool hasAnimation(const std::string& name) const { return animations_.count(name) != 0; }
+    // Some track plays or waits to play an animation (a finished one-shot holding its pose does not).
+    bool isPlaying() const;
     float getAnimationDuration(const std::string& name) const;
     std::vector<std::string> getAnimationNames() const;
     // The bone's node (its pose follows the animations), or nullptr.
