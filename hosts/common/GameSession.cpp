@@ -36,8 +36,12 @@ void resetGameState() {
     eng::AutoreleasePool::instance().drain();
 }
 
-GameSession::GameSession(const SessionOptions& options) : options_(options) {
+GameSession::GameSession(const SessionOptions& options) : options_(options) { setUp(); }
+
+void GameSession::setUp() {
+    const SessionOptions& options = options_;
     resetGameState();
+    audio_ = nullptr;
     eng::Director::getInstance()->setWinSize(options.window);
     eng::TextureCache::setAssetRoot(options.assetDir);
     eng::AudioEngine::getInstance()->setAssetRoot(options.assetDir);
@@ -58,6 +62,13 @@ GameSession::~GameSession() {
 void GameSession::launch() {
     bentoNativeInit();
     AppDelegate::getInstance()->applicationDidFinishLaunching();
+}
+
+void GameSession::relaunch(std::optional<unsigned> seed, std::optional<eng::Size> window) {
+    if (seed) options_.seed = *seed;
+    if (window) options_.window = *window;
+    setUp();
+    launch();
 }
 
 void GameSession::buildRoom(int room) {
@@ -122,6 +133,14 @@ bool GameSession::hostEvent(const std::vector<std::string>& args) {
         ADManager::bannerCallBack();
         return true;
     }
+    if (args[0] == "background" && args.size() == 1) {
+        AppDelegate::getInstance()->applicationDidEnterBackground();
+        return true;
+    }
+    if (args[0] == "foreground" && args.size() == 1) {
+        AppDelegate::getInstance()->applicationWillEnterForeground();
+        return true;
+    }
     return false;
 }
 
@@ -135,6 +154,7 @@ RunnerHooks GameSession::hooks() {
         const auto& dishes = GameData::getInstance()->dishPictures;
         return !dishes.empty() && dishes.back() && dishes.back()->saveToFile(path);
     };
+    h.relaunch = [this](std::optional<unsigned> seed, std::optional<eng::Size> window) { relaunch(seed, window); };
     return h;
 }
 

@@ -2,6 +2,7 @@
 // and the host's callbacks. Shared by the desktop window, the headless runner and the tests.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     // Native entry and launch: the logo scene runs.
     void launch();
+    // Back to a fresh start with a new seed or window size, then launch.
+    void relaunch(std::optional<unsigned> seed, std::optional<eng::Size> window);
+    const SessionOptions& options() const { return options_; }
     // Replaces the running scene with room N as the room host builds it.
     void buildRoom(int room);
     // One line of JSON: room, foodNum, dishPictures, bentoPictures, bianDangHeIndex, contestScore,
@@ -40,7 +44,7 @@ public:
     std::string dump();
     // The same object without hostCalls and sounds, and without taking them.
     std::string state();
-    // "reward READY COUNT" or "banner".
+    // "reward READY COUNT", "banner", "background" or "foreground".
     bool hostEvent(const std::vector<std::string>& args);
     // What is on screen: "logo", "title", the room index, or "none".
     std::string currentRoom() const;
@@ -51,6 +55,8 @@ public:
     std::vector<std::string> takeSounds();
 
 private:
+    void setUp();
+
     SessionOptions options_;
     RecordingHost host_;
     eng::RecordingAudioBackend* audio_ = nullptr;  // owned by the audio engine

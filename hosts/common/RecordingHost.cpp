@@ -8,12 +8,17 @@ namespace host {
 
 void RecordingHost::install(const std::string& picturesDir) {
     pictures_ = PictureFolder(picturesDir);
+    calls_.clear();  // a new start of the game
     auto& bridge = eng::HostBridge::instance();
     bridge.clear();
     auto record = [this](const std::string& name) {
         return [this, name]() {
             calls_.push_back(name);
             eng::log(eng::LogLevel::Info, "host", name);
+            if (auto it = answers_.find(name); it != answers_.end() && it->second) {
+                auto reply = it->second;  // the reply may set other answers
+                reply();
+            }
             return std::string();
         };
     };

@@ -59,6 +59,19 @@ eng::EventDispatcher& events() { return eng::Director::getInstance()->getEventDi
 
 }  // namespace
 
+bool parseWindowSize(const std::string& text, eng::Size& size) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto a = std::from_chars(text.data(), text.data() + x, w);
+    auto b = std::from_chars(text.data() + x + 1, end, h);
+    if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != text.data() + x || b.ptr != end) return false;
+    if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    size = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
 ScriptRunner::ScriptRunner(RunnerHooks hooks, std::string outDir, std::ostream& out, std::ostream& err)
     : hooks_(std::move(hooks)), outDir_(std::move(outDir)), out_(out), err_(err) {}
 
@@ -125,6 +138,25 @@ bool ScriptRunner::execute(const std::vector<std::string>& w, std::string& error
         return true;
     };
     float v[5];
+    if (cmd == "seed" || cmd == "window") {
+        // Header: the game starts again from its launch with this setting.
+        if (!arity(1)) return false;
+        if (begun_) return error = "'" + cmd + "' must come before every other command", false;
+        if (!hooks_.relaunch) return error = "the game cannot be started again here", false;
+        if (cmd == "seed") {
+            unsigned seed = 0;
+            const char* end = w[1].data() + w[1].size();
+            auto [p, ec] = std::from_chars(w[1].data(), end, seed);
+            if (ec != std::errc() || p != end) return error = "not a seed: '" + w[1] + "'", false;
+            hooks_.relaunch(seed, std::nullopt);
+        } else {
+            eng::Size size;
+            if (!parseWindowSize(w[1], size)) return error = "not a window size (WxH): '" + w[1] + "'", false;
+            hooks_.relaunch(std::nullopt, size);
+        }
+        return true;
+    }
+    begun_ = true;
     if (cmd == "wait") {
         if (!arity(1) || !floats(1, 1, v)) return false;
         if (v[0] < 0) return error = "negative wait", false;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,14 @@ struct RunnerHooks {
     // Saves the newest finished-dish picture upright as a PNG; false when there is none or it
     // cannot be written.
     std::function<bool(const std::string&)> saveDish;
+    // Starts the game again from its launch with a new seed or window size (a script's header).
+    std::function<void(std::optional<unsigned> seed, std::optional<eng::Size> window)> relaunch;
 };
+
+// "WxH" in whole points, each side between kMinWindowSide and kMaxWindowSide.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+bool parseWindowSize(const std::string& text, eng::Size& size);
 
 class ScriptRunner {
 public:
@@ -56,6 +64,7 @@ private:
     std::string outDir_;
     std::ostream& out_;
     std::ostream& err_;
+    bool begun_ = false;  // a command other than the header ones has run
 };
 
 }  // namespace host

@@ -11,11 +11,16 @@
 
 namespace host {
 
-int runHeadless(const CommandLine& options) {
-    // Log lines go to stderr; stdout carries only what the script asks for.
-    eng::setLogSink([](const eng::LogLine& line) {
+void printLogFrom(eng::LogLevel level) {
+    eng::setLogSink([level](const eng::LogLine& line) {
+        if (line.level < level) return;
         std::cerr << "[" << eng::logLevelName(line.level) << "] " << line.tag << ": " << line.text << "\n";
     });
+}
+
+int runHeadless(const CommandLine& options) {
+    // Log lines go to stderr; stdout carries only what the script asks for.
+    printLogFrom(options.logLevel.value_or(eng::LogLevel::Debug));
     std::string text = kDemoScript;
     std::string name = "demo";
     if (!options.script.empty()) {
@@ -33,7 +38,7 @@ int runHeadless(const CommandLine& options) {
     session.window = options.window;
     session.assetDir = options.assets;
     session.picturesDir = options.out;
-    session.seed = options.seed;
+    session.seed = options.seed.value_or(1);
     session.recordAudio = true;
     int status = 0;
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/Log.h"
 #include "platform/Types.h"
 
 namespace host {
@@ -9,11 +11,18 @@ namespace host {
 struct CommandLine {
     bool headless = false;
     eng::Size window{768, 1024};
-    unsigned seed = 1;
+    // Headless runs start from seed 1 unless told; the window picks a fresh one.
+    std::optional<unsigned> seed;
     std::string assets;
     std::string script;
     std::string out = "out";
+    std::string record;  // the window's session goes into this script file
+    // Log lines below this level are not shown (headless: all; the window: warnings and errors).
+    std::optional<eng::LogLevel> logLevel;
 };
+
+// Log lines at or above the level go to stderr as "[level] tag: text".
+void printLogFrom(eng::LogLevel level);
 
 // Plays a script (or the demo) in simulated time; returns the exit status.
 int runHeadless(const CommandLine& options);
