@@ -1,32 +1,28 @@
 // bento: the game in a desktop window, or headless in simulated time (--headless).
-#include <unistd.h>
-
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "hosts/common/ScriptRunner.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessMain.h"
 
 namespace {
 
 void usage() {
-    std::cerr << "usage: bento [--headless] [--window WxH] [--seed N] [--assets DIR] [--script FILE] [--out DIR]\n";
+    std::cerr << "usage: bento [--headless] [--window WxH] [--seed N] [--assets DIR] [--script FILE] [--out DIR]\n"
+                 "             [--record FILE] [--log-level debug|info|warning|error]\n";
 }
 
-bool parseSize(const std::string& text, eng::Size& size) {
-    auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    int w = 0, h = 0;
-    auto a = std::from_chars(text.data(), text.data() + x, w);
-    auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
-    if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != text.data() + x || b.ptr != text.data() + text.size())
-        return false;
-    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
-    size = {static_cast<float>(w), static_cast<float>(h)};
-    return true;
+bool parseLogLevel(const std::string& text, eng::LogLevel& level) {
+    for (eng::LogLevel l : {eng::LogLevel::Debug, eng::LogLevel::Info, eng::LogLevel::Warning, eng::LogLevel::Error})
+        if (text == eng::logLevelName(l)) {
+            level = l;
+            return true;
+        }
+    return false;
 }
 
 // The asset pack sits beside the executable unless --assets says otherwise.
@@ -52,7 +48,7 @@ int main(int argc, char** argv) {
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--window" && value(v)) {
-            if (!parseSize(v, options.window)) {
+            if (!host::parseWindowSize(v, options.window)) {
                 std::cerr << "bento: bad window size '" << v << "' (WxH)\n";
                 return 2;
             }
@@ -70,6 +66,15 @@ int main(int argc, char** argv) {
             options.script = v;
         } else if (arg == "--out" && value(v)) {
             options.out = v;
+        } else if (arg == "--record" && value(v)) {
+            options.record = v;
+        } else if (arg == "--log-level" && value(v)) {
+            eng::LogLevel level;
+            if (!parseLogLevel(v, level)) {
+                std::cerr << "bento: bad log level '" << v << "' (debug, info, warning or error)\n";
+                return 2;
+            }
+            options.logLevel = level;
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -79,6 +84,12 @@ int main(int argc, char** argv) {
         }
     }
     if (options.assets.empty()) options.assets = defaultAssets();
-    if (options.headless) return host::runHeadless(options);
+    if (options.headless) {
+        if (!options.record.empty()) {
+            std::cerr << "bento: --record records the window; a headless run is a script already\n";
+            return 2;
+        }
+        return host::runHeadless(options);
+    }
     return host::runDesktop(options);
 }

@@ -2,133 +2,145 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
+#include <random>
 
-#include "app/AppDelegate.h"
 #include "hosts/common/GameSession.h"
 #include "hosts/common/PictureFolder.h"
+#include "hosts/desktop/DesktopLoop.h"
+#include "hosts/desktop/DesktopWindow.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
-#include "platform/Renderer.h"
 #include "platform/Scene.h"
+#include "platform/sdl/QuietStderr.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
 namespace host {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The picture the window shows as its icon: a lunch box.
+constexpr const char* kIconPicture = "biandanghe1_xuanze.png";
+
+// SDL falls back to drivers that show nothing when there is no display; those count only when
+// asked for by name (SDL_VIDEODRIVER), as tests do.
+bool haveDisplay(bool quietDrivers) {
+    {
+        eng::QuietStderr quiet(quietDrivers);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* blind : {"offscreen", "dummy", "evdev"})
+        if (driver && std::strcmp(driver, blind) == 0) return false;
+    return true;
+}
+
+std::string newRecordingPath() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return std::string("bento-session-") + stamp + ".txt";
+}
+
+void say(const std::string& line) { std::cerr << "bento: " << line << std::endl; }
+
+}  // namespace
+
+bool isAssetPack(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        why = "no asset folder " + dir;
+        return false;
+    }
+    if (!fs::is_regular_file(fs::path(dir) / "Default.png", ec) || !fs::is_directory(fs::path(dir) / "layouts", ec)) {
+        why = dir + " is not an asset pack (no Default.png and layouts/ in it)";
+        return false;
+    }
+    return true;
+}
+
 int runDesktop(const CommandLine& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "bento: no display (" << SDL_GetError() << "); try --headless\n";
+    const eng::LogLevel level = options.logLevel.value_or(eng::LogLevel::Warning);
+    printLogFrom(level);
+    std::string why;
+    if (!isAssetPack(options.assets, why)) {
+        say(why);
         return 1;
     }
-    const int w = static_cast<int>(options.window.width), h = static_cast<int>(options.window.height);
-    // Scale the window down to fit the screen; the game keeps its own pixel size.
-    float shown = 1.f;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        shown = std::min({1.f, usable.w * 0.95f / w, usable.h * 0.95f / h});
-    SDL_Window* window =
-        SDL_CreateWindow("Bento Workshop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, static_cast<int>(w * shown)), std::max(1, static_cast<int>(h * shown)), 0);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* screen = sdl ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)
-                              : nullptr;
-    if (!screen) {
-        std::cerr << "bento: cannot open a window (" << SDL_GetError() << ")\n";
+    const bool quietDrivers = level > eng::LogLevel::Debug;
+    if (!haveDisplay(quietDrivers)) {
+        say("no display: run with --headless");
         SDL_Quit();
         return 1;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-
-    SessionOptions session;
-    session.window = options.window;
-    session.assetDir = options.assets;
-    session.picturesDir = desktopPicturesFolder();
-    session.seed = options.seed;
-    session.recordAudio = false;
     int status = 0;
     {
-        GameSession game(session);
-        eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::SdlAudioBackend>());
-        game.launch();
-        eng::Renderer renderer;
-        eng::Director* director = eng::Director::getInstance();
-        const double frame = 1.0 / 60.0;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-        double pending = 0;
-        bool mouseDown = false, running = true, background = false;
-        auto toWindow = [&](int x, int y) { return eng::Vec2(x / shown, h - y / shown); };
-        while (running) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                auto& events = director->getEventDispatcher();
-                switch (e.type) {
-                    case SDL_QUIT: running = false; break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT) {
-                            mouseDown = true;
-                            events.touchBegan(0, toWindow(e.button.x, e.button.y));
-                        }
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (mouseDown) events.touchMoved(0, toWindow(e.motion.x, e.motion.y));
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                            mouseDown = false;
-                            events.touchEnded(0, toWindow(e.button.x, e.button.y));
-                        }
-                        break;
-                    case SDL_KEYUP:
-                        switch (e.key.keysym.sym) {
-                            case SDLK_ESCAPE:
-                            case SDLK_BACKSPACE:
-                                events.keyPressed(eng::KeyCode::BACK);
-                                events.keyReleased(eng::KeyCode::BACK);
-                                break;
-                            case SDLK_r: game.hostEvent({"reward", "1", "2"}); break;
-                            case SDLK_t: game.hostEvent({"reward", "1", "1"}); break;
-                            case SDLK_u: game.hostEvent({"reward", "0", "0"}); break;
-                            case SDLK_b: game.hostEvent({"banner"}); break;
-                            case SDLK_f:
-                                background = !background;
-                                if (background)
-                                    AppDelegate::getInstance()->applicationDidEnterBackground();
-                                else
-                                    AppDelegate::getInstance()->applicationWillEnterForeground();
-                                break;
-                            default: break;
-                        }
-                        break;
-                    default: break;
+        DesktopWindow window;
+        std::string error;
+        if (!window.open(options.window, (fs::path(options.assets) / kIconPicture).string(), error)) {
+            say("cannot open a window: " + error);
+            status = 1;
+        } else {
+            SessionOptions session;
+            session.window = options.window;
+            session.assetDir = options.assets;
+            session.picturesDir = desktopPicturesFolder();
+            session.seed = options.seed ? *options.seed : std::random_device{}();
+            session.recordAudio = false;
+            GameSession game(session);
+            eng::AudioEngine::getInstance()->setBackend(
+                std::make_unique<eng::SdlAudioBackend>(quietDrivers));
+            game.launch();
+
+            WindowCalls calls;
+            calls.toggleFullscreen = [&window] { window.toggleFullscreen(); };
+            calls.confirmQuit = [&window] { return window.confirmQuit(); };
+            calls.tell = say;
+            calls.recordingChanged = [&window](bool on) { window.setRecording(on); };
+            calls.newRecordingPath = newRecordingPath;
+            DesktopLoop loop(game, window.width(), window.height(), calls);
+            if (!options.record.empty() && !loop.startRecording(options.record)) status = 1;
+
+            const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            while (status == 0 && !loop.quitting()) {
+                // Sleep until an event comes or the game has a frame or a timer due.
+                const double sleep = loop.sleepSeconds();
+                SDL_Event event;
+                bool got;
+                if (std::isinf(sleep)) got = SDL_WaitEvent(&event) == 1;
+                else if (sleep <= 0) got = SDL_PollEvent(&event) == 1;
+                else got = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(sleep * 1000))) == 1;
+                if (got) {
+                    loop.handle(event);
+                    while (SDL_PollEvent(&event)) loop.handle(event);
+                }
+                const Uint64 now = SDL_GetPerformanceCounter();
+                loop.advance(static_cast<double>(now - last) / ticksPerSecond);
+                last = now;
+                if (loop.needsRender()) {
+                    window.draw(eng::Director::getInstance()->getRunningScene());
+                    loop.rendered();
+                } else if (loop.needsPresent()) {
+                    window.present();
+                    loop.presented();
                 }
             }
-            const Uint64 now = SDL_GetPerformanceCounter();
-            pending += static_cast<double>(now - last) / ticksPerSecond;
-            last = now;
-            // Fixed 1/60 s steps; after a stall, catch up a little rather than spiral.
-            pending = std::min(pending, 0.25);
-            bool stepped = false;
-            while (pending >= frame) {
-                director->step(static_cast<float>(frame));
-                pending -= frame;
-                stepped = true;
-            }
-            if (stepped && !director->isPaused()) {
-                renderer.render(director->getRunningScene(), w, h);
-                SDL_UpdateTexture(screen, nullptr, renderer.framebuffer(), w * 4);
-                SDL_RenderClear(sdl);
-                SDL_RenderCopy(sdl, screen, nullptr, nullptr);
-                SDL_RenderPresent(sdl);
-            }
-            SDL_Delay(1);
+            loop.finish();
+            // The sound goes before SDL does.
+            eng::AudioEngine::getInstance()->setBackend(nullptr);
         }
     }
-    SDL_DestroyTexture(screen);
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
     SDL_Quit();
     return status;
 }

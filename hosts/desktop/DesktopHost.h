@@ -1,13 +1,18 @@
 #pragma once
 
+#include <string>
+
 #include "hosts/headless/HeadlessMain.h"
 
 namespace host {
 
-// Opens a window and runs the game in real time at 60 frames a second until the window closes.
-// Mouse = finger; Escape or Backspace = back key; R = a rewarded video ready (2 left),
-// T = ready with 1 left, U = no rewarded video; B = the banner appears; F = app goes to the
-// background and comes back (toggle).
+// Opens the game's window and runs it in real time until the window closes, the player quits
+// (the exit prompt, Ctrl+Q) or the process is interrupted. Returns the exit status: 1 with one
+// line on stderr when there is no display, the asset folder is not a pack, or a recording cannot
+// be written. Keys are listed in DesktopLoop.h.
 int runDesktop(const CommandLine& options);
+
+// Whether dir holds an asset pack (the logo picture and the layouts); a reason when it does not.
+bool isAssetPack(const std::string& dir, std::string& why);
 
 }  // namespace host

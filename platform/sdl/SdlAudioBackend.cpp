@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/sdl/QuietStderr.h"
 
 namespace eng {
 
@@ -17,16 +18,18 @@ int mixVolume(float v) {
 
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend() : channelOwner_(kChannels, 0) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logWarning("audio", std::string("no audio device, sound is off: ") + SDL_GetError());
-            return;
+SdlAudioBackend::SdlAudioBackend(bool quietDrivers) : channelOwner_(kChannels, 0) {
+    std::string error;
+    {
+        QuietStderr quiet(quietDrivers);
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) initedAudio_ = true;
+            else error = SDL_GetError();
         }
-        initedAudio_ = true;
+        if (error.empty() && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) error = Mix_GetError();
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning("audio", std::string("no audio device, sound is off: ") + Mix_GetError());
+    if (!error.empty()) {
+        logWarning("audio", "no audio device, sound is off: " + error);
         return;
     }
     Mix_AllocateChannels(kChannels);

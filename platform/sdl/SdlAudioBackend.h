@@ -22,8 +22,9 @@ class SdlAudioBackend : public AudioBackend {
     static constexpr int kChannels = static_cast<int>(AudioEngine::kMaxEffects);
 
     // Opens the default audio device (initialising SDL's audio part if the host has not). Destroy it
-    // (AudioEngine::setBackend(nullptr)) before the host calls SDL_Quit.
-    SdlAudioBackend();
+    // (AudioEngine::setBackend(nullptr)) before the host calls SDL_Quit. quietDrivers keeps what the
+    // sound drivers print while the device is looked for off stderr (our own line still comes).
+    explicit SdlAudioBackend(bool quietDrivers = false);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
