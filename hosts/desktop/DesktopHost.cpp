@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -78,6 +79,10 @@ int runDesktop(const CommandLine& options) {
         return 1;
     }
     const bool quietDrivers = level > eng::LogLevel::Debug;
+    if (!options.record.empty() && !std::ofstream(options.record, std::ios::app)) {
+        say("cannot write the recording " + options.record);
+        return 1;
+    }
     if (!haveDisplay(quietDrivers)) {
         say("no display: run with --headless");
         SDL_Quit();
