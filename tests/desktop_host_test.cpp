@@ -403,6 +403,36 @@ TEST_F(DesktopLoopTest, ARewardIsGrantedAtOnceWithoutAVideo) {
     EXPECT_EQ(game.currentRoom(), "1");
 }
 
+TEST_F(DesktopLoopTest, SavedAndMailedPhotosSayWhereTheyAre) {
+    test::GameHarness game;
+    std::vector<std::string> told;
+    host::WindowCalls calls;
+    calls.inform = [&](const std::string& text) { told.push_back(text); };
+    DesktopLoop loop(game.session(), 768, 1024, calls);
+    Player player(loop);
+    game.session().launch();
+    game.room(6);
+    player.wait(1);
+    player.tap(game.centreOf("XMenuSprite"));
+    player.wait(1.2);
+    player.tap(game.centreOf("photoMenuSprite"));
+    player.wait(0.6);
+    player.tap(game.centreOf("PrintScreen/print_photos"));
+    EXPECT_TRUE(told.empty()) << "the host hears of the photo 0.2 s later";
+    player.wait(0.3);
+    const std::string photo = (fs::path(game.outDir()) / "bento-photo-1.png").string();
+    ASSERT_TRUE(fs::exists(photo));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Your photo is saved in\n" + photo);
+    // Mail can't be sent from here: the same file, and the player is told what to do with it.
+    player.tap(game.centreOf("PrintScreen/print_email"));
+    player.wait(0.3);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find(photo), std::string::npos);
+    EXPECT_NE(told[1].find("E-mail"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(game.outDir()) / "bento-photo-2.png"));
+}
+
 // --- recording and replay ------------------------------------------------------------------------
 
 // The picture on the screen now, at the game's current window size.
@@ -584,7 +614,7 @@ protected:
     std::string dir_;
 };
 
-TEST_F(DesktopStartTest, NoDisplayOrNoAssetPackGivesOneLineAndStatusOne) {
+TEST_F(DesktopStartTest, NoDisplayNoAssetPackOrNoPlaceForTheRecordingGivesOneLineAndStatusOne) {
     const std::string pack = "--assets \"" BENTO_ASSET_DIR "\"";
     const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     fs::create_directories(dir_ + "/empty");
@@ -596,6 +626,8 @@ TEST_F(DesktopStartTest, NoDisplayOrNoAssetPackGivesOneLineAndStatusOne) {
         {"SDL_VIDEODRIVER=dummy", "--assets /nonexistent/pack", "bento: no asset folder /nonexistent/pack\n"},
         {"SDL_VIDEODRIVER=dummy", "--assets \"" + dir_ + "/empty\"",
          "bento: " + dir_ + "/empty is not an asset pack (no Default.png and layouts/ in it)\n"},
+        {"SDL_VIDEODRIVER=dummy", pack + " --record /nonexistent/dir/session.txt",
+         "bento: cannot write the recording /nonexistent/dir/session.txt\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -110,6 +110,7 @@ int runDesktop(const CommandLine& options) {
             WindowCalls calls;
             calls.toggleFullscreen = [&window] { window.toggleFullscreen(); };
             calls.confirmQuit = [&window] { return window.confirmQuit(); };
+            calls.inform = [&window](const std::string& text) { window.inform(text); };
             calls.tell = say;
             calls.recordingChanged = [&window](bool on) { window.setRecording(on); };
             calls.newRecordingPath = newRecordingPath;

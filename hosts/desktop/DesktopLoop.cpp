@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/PrintScreenManager.h"
 #include "hosts/common/GameSession.h"
 #include "hosts/desktop/SceneSignature.h"
 #include "platform/Director.h"
@@ -17,6 +18,7 @@ eng::Director* director() { return eng::Director::getInstance(); }
 eng::EventDispatcher& events() { return director()->getEventDispatcher(); }
 
 constexpr int kFinger = 0;
+constexpr const char* kPhotoMethods[] = {"savePrintScreen", "sharePrintScreen", "sendEmailPrintScreen"};
 
 }  // namespace
 
@@ -29,12 +31,16 @@ DesktopLoop::DesktopLoop(GameSession& game, int windowWidth, int windowHeight, W
     // the rewarded video get real answers, after the event that asked for them.
     game_.host().setAnswer("showMessage", [this] { exitPromptAsked_ = true; });
     game_.host().setAnswer("showCBRewardJNI", [this] { ++rewardsAsked_; });
+    // The photo is in the pictures folder by the time the game hands it over: say where.
+    for (const char* method : kPhotoMethods)
+        game_.host().setAnswer(method, [this, method] { photoCalls_.push_back(method); });
 }
 
 DesktopLoop::~DesktopLoop() {
     finish();
     game_.host().setAnswer("showMessage", nullptr);
     game_.host().setAnswer("showCBRewardJNI", nullptr);
+    for (const char* method : kPhotoMethods) game_.host().setAnswer(method, nullptr);
 }
 
 void DesktopLoop::tell(const std::string& line) const {
@@ -172,12 +178,13 @@ void DesktopLoop::answerHost() {
         --rewardsAsked_;
         grantReward();
     }
+    std::vector<std::string> photos;
+    photos.swap(photoCalls_);
+    for (const std::string& method : photos) sayWherePhotoIs(method);
     if (exitPromptAsked_) {
         exitPromptAsked_ = false;
         if (calls_.confirmQuit && calls_.confirmQuit()) quit_ = true;
-        // The game did not see the time the dialog stood open.
-        clock_.discard();
-        presentWanted_ = true;
+        dialogClosed();
     }
 }
 
@@ -187,6 +194,24 @@ void DesktopLoop::answerHost() {
 void DesktopLoop::grantReward() {
     const int left = std::max(0, rewardCount_ - 1);
     hostEvent({"reward", left > 0 ? "1" : "0", std::to_string(left)});
+}
+
+// Nothing to share or mail with here: the photo stays where it was saved, and the player is told.
+void DesktopLoop::sayWherePhotoIs(const std::string& method) {
+    const std::string& path = PrintScreenManager::getInstance()->getSavedPath();
+    if (path.empty()) return;
+    tell("photo saved: " + path);
+    std::string text = "Your photo is saved in\n" + path;
+    if (method == "sendEmailPrintScreen") text += "\n\nE-mail is not sent from here: attach the photo to a message.";
+    if (method == "sharePrintScreen") text += "\n\nSharing is not done from here: the photo is ready to share.";
+    if (calls_.inform) calls_.inform(text);
+    dialogClosed();
+}
+
+void DesktopLoop::dialogClosed() {
+    // The game did not see the time the dialog stood open, and the window shows it again.
+    clock_.discard();
+    presentWanted_ = true;
 }
 
 // --- time and frames -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The game side of the desktop window. Window events become the game's touches, keys and host
 // callbacks (the mouse is the finger, through the current letterbox); real time becomes frames of
-// 1/60 s; the game's calls to its host are answered (the exit prompt, the rewarded video); a
+// 1/60 s; the game's calls to its host are answered (the exit prompt, the rewarded video, where a
+// photo went); a
 // recording follows everything; and the window learns when there is a new picture to draw and
 // how long it may sleep. It opens and draws nothing itself, so tests drive it with made-up events.
 //
@@ -32,6 +33,8 @@ struct WindowCalls {
     std::function<bool()> confirmQuit;
     // One line for the person at the keyboard (where a recording went, ...).
     std::function<void(const std::string&)> tell;
+    // A message for the player, shown until it is read (where a photo went).
+    std::function<void(const std::string&)> inform;
     // A recording started (true) or ended.
     std::function<void(bool)> recordingChanged;
     // A file name for a recording started with F9.
@@ -87,6 +90,8 @@ private:
     // Answers what the game asked of its host while it handled an event or a frame.
     void answerHost();
     void grantReward();
+    void sayWherePhotoIs(const std::string& method);
+    void dialogClosed();
     void tell(const std::string& line) const;
 
     GameSession& game_;
@@ -108,6 +113,7 @@ private:
     // Requests from the game, answered after the event or frame that made them.
     bool exitPromptAsked_ = false;
     int rewardsAsked_ = 0;
+    std::vector<std::string> photoCalls_;
     // The rewarded-video cache as last told to the game.
     bool rewardReady_ = false;
     int rewardCount_ = 0;

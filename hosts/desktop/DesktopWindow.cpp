@@ -83,7 +83,11 @@ int DesktopWindow::height() const {
 void DesktopWindow::draw(eng::Node* scene) {
     const int w = static_cast<int>(game_.width), h = static_cast<int>(game_.height);
     renderer_.render(scene, w, h);
-    SDL_UpdateTexture(screen_, nullptr, renderer_.framebuffer(), w * 4);
+    // Only what changed goes up to the window; a frame like the last one is not shown again.
+    if (haveFrame_ && !renderer_.frameChanged()) return;
+    const eng::PixelRect changed = haveFrame_ ? renderer_.changedBounds() : eng::PixelRect{0, 0, w, h};
+    const SDL_Rect rect{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
+    SDL_UpdateTexture(screen_, &rect, renderer_.framebuffer() + changed.y0 * w + changed.x0, w * 4);
     haveFrame_ = true;
     present();
 }
@@ -122,6 +126,11 @@ bool DesktopWindow::confirmQuit() {
         return false;
     }
     return chosen == 1;
+}
+
+void DesktopWindow::inform(const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, text.c_str(), window_) != 0)
+        eng::logWarning("window", std::string("cannot show a message: ") + SDL_GetError());
 }
 
 void DesktopWindow::setRecording(bool recording) {

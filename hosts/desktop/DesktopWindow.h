@@ -38,6 +38,8 @@ public:
     void toggleFullscreen();
     // The exit prompt: true when the player chooses to quit.
     bool confirmQuit();
+    // A message with an OK button.
+    void inform(const std::string& text);
     void setRecording(bool recording);
 
 private:
