@@ -82,7 +82,7 @@ SDL_Event key(bool down, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
 // window pixels through the loop's current letterbox.
 class Player {
 public:
-    explicit Player(DesktopLoop& loop) : loop_(loop) {}
+    Player(DesktopLoop& loop, test::GameHarness& game) : loop_(loop), game_(game) {}
 
     // Real seconds in slices of uneven length, as a busy machine gives them.
     void wait(double seconds) {
@@ -98,6 +98,22 @@ public:
         loop_.handle(mouseButton(true, pixel(game)));
         wait(0.03);
         loop_.handle(mouseButton(false, pixel(game)));
+    }
+    // Taps the centre of the node at path, then lets `then` seconds pass.
+    void tapNode(const std::string& path, double then = 0) {
+        tap(game_.centreOf(path));
+        wait(then);
+    }
+    // From the launch to the title, its play button grown in.
+    void toTitle() {
+        wait(3.3);
+        ASSERT_EQ(game_.currentRoom(), "title");
+    }
+    // On over the title to the food choice, its strip of covers slid in.
+    void toFoodChoice() {
+        toTitle();
+        tapNode("begin4_start", 4);
+        ASSERT_EQ(game_.currentRoom(), "6");
     }
     void drag(eng::Vec2 from, eng::Vec2 to, double seconds) {
         loop_.handle(mouseButton(true, pixel(from)));
@@ -115,6 +131,7 @@ public:
 
 private:
     DesktopLoop& loop_;
+    test::GameHarness& game_;
     std::size_t next_ = 0;
 };
 
@@ -164,21 +181,14 @@ TEST(LetterboxTest, FitsAtTheGamesAspectAndMapsPixelsBack) {
     }
 }
 
-class DesktopLoopTest : public ::testing::Test {
-protected:
-    // The title, its play button grown in.
-    void toTitle(test::GameHarness& game, Player& player) {
-        game.session().launch();
-        player.wait(3.3);
-        ASSERT_EQ(game.currentRoom(), "title");
-    }
-};
+class DesktopLoopTest : public ::testing::Test {};
 
 TEST_F(DesktopLoopTest, ATapAfterAResizeGoesThroughTheNewLetterbox) {
     test::GameHarness game;
     DesktopLoop loop(game.session(), 547, 729, {});
-    Player player(loop);
-    toTitle(game, player);
+    Player player(loop, game);
+    game.session().launch();
+    player.toTitle();
     const eng::Vec2 play = game.centreOf("begin4_start");
     const eng::Vec2 before = player.pixel(play);
 
@@ -228,7 +238,7 @@ TEST_F(DesktopLoopTest, AStillRoomDrawsNothingAndSleepsUntilTheNextEventOrTimer)
     test::GameHarness game;
     game.session().launch();
     DesktopLoop loop(game.session(), 768, 1024, {});
-    Player player(loop);
+    Player player(loop, game);
     // The title never stands still: the stars twinkle and the cook breathes.
     player.wait(3.3);
     EXPECT_LE(loop.sleepSeconds(), FrameClock::kFrame);
@@ -352,8 +362,9 @@ TEST_F(DesktopLoopTest, TheBackKeyAsksBeforeQuittingAndCtrlQQuits) {
             return quit;
         };
         DesktopLoop loop(game.session(), 768, 1024, calls);
-        Player player(loop);
-        toTitle(game, player);
+        Player player(loop, game);
+        game.session().launch();
+        player.toTitle();
         player.press(SDLK_ESCAPE);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(loop.quitting(), quit);
@@ -361,7 +372,7 @@ TEST_F(DesktopLoopTest, TheBackKeyAsksBeforeQuittingAndCtrlQQuits) {
     }
     test::GameHarness game;
     DesktopLoop loop(game.session(), 768, 1024, {});
-    Player player(loop);
+    Player player(loop, game);
     player.press(SDLK_q);
     EXPECT_FALSE(loop.quitting());
     player.press(SDLK_q, KMOD_LCTRL);
@@ -371,18 +382,16 @@ TEST_F(DesktopLoopTest, TheBackKeyAsksBeforeQuittingAndCtrlQQuits) {
 TEST_F(DesktopLoopTest, ARewardIsGrantedAtOnceWithoutAVideo) {
     test::GameHarness game;
     DesktopLoop loop(game.session(), 768, 1024, {});
-    Player player(loop);
-    toTitle(game, player);
-    player.tap(game.centreOf("begin4_start"));
-    player.wait(4);  // the strip of covers has slid in
-    ASSERT_EQ(game.currentRoom(), "6");
+    Player player(loop, game);
+    game.session().launch();
+    player.toFoodChoice();
     // A video cached with two rewards: the three locked covers carry badges.
     player.press(SDLK_r);
     EXPECT_EQ(GameData::getInstance()->rewardLockSprites.size(), 3u);
     game.hostCalls();
 
     // The pizza's badge is tapped: the cover unlocks and the reward comes back at once, one fewer.
-    player.tap(game.centreOf("bolizhao_shiwu_pizza"));
+    player.tapNode("bolizhao_shiwu_pizza");
     EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"showCBRewardJNI"});
     EXPECT_TRUE(GameData::getInstance()->gethuazhuangADVector()[0]);
     EXPECT_TRUE(ADManager::getCacheRewardState());
@@ -390,7 +399,7 @@ TEST_F(DesktopLoopTest, ARewardIsGrantedAtOnceWithoutAVideo) {
     EXPECT_EQ(GameData::getInstance()->rewardLockSprites.size(), 2u);
 
     // The last reward: every badge goes and the host has no video left.
-    player.tap(game.centreOf("bolizhao_shiwu_shouzi"));
+    player.tapNode("bolizhao_shiwu_shouzi");
     EXPECT_FALSE(ADManager::getCacheRewardState());
     EXPECT_EQ(ADManager::rewardCount, 0);
     EXPECT_TRUE(GameData::getInstance()->rewardLockSprites.empty());
@@ -398,8 +407,7 @@ TEST_F(DesktopLoopTest, ARewardIsGrantedAtOnceWithoutAVideo) {
     EXPECT_EQ(game.currentRoom(), "6");
 
     // The next tap opens the unlocked workshop.
-    player.tap(game.centreOf("bolizhao_shiwu_pizza"));
-    player.wait(1);
+    player.tapNode("bolizhao_shiwu_pizza", 1);
     EXPECT_EQ(game.currentRoom(), "1");
 }
 
@@ -409,15 +417,13 @@ TEST_F(DesktopLoopTest, SavedAndMailedPhotosSayWhereTheyAre) {
     host::WindowCalls calls;
     calls.inform = [&](const std::string& text) { told.push_back(text); };
     DesktopLoop loop(game.session(), 768, 1024, calls);
-    Player player(loop);
+    Player player(loop, game);
     game.session().launch();
     game.room(6);
     player.wait(1);
-    player.tap(game.centreOf("XMenuSprite"));
-    player.wait(1.2);
-    player.tap(game.centreOf("photoMenuSprite"));
-    player.wait(0.6);
-    player.tap(game.centreOf("PrintScreen/print_photos"));
+    player.tapNode("XMenuSprite", 1.2);
+    player.tapNode("photoMenuSprite", 0.6);
+    player.tapNode("PrintScreen/print_photos");
     EXPECT_TRUE(told.empty()) << "the host hears of the photo 0.2 s later";
     player.wait(0.3);
     const std::string photo = (fs::path(game.outDir()) / "bento-photo-1.png").string();
@@ -425,8 +431,7 @@ TEST_F(DesktopLoopTest, SavedAndMailedPhotosSayWhereTheyAre) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], "Your photo is saved in\n" + photo);
     // Mail can't be sent from here: the same file, and the player is told what to do with it.
-    player.tap(game.centreOf("PrintScreen/print_email"));
-    player.wait(0.3);
+    player.tapNode("PrintScreen/print_email", 0.3);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_NE(told[1].find(photo), std::string::npos);
     EXPECT_NE(told[1].find("E-mail"), std::string::npos);
@@ -466,29 +471,21 @@ TEST_F(DesktopLoopTest, ARecordedSessionReplaysHeadlessToTheSameStateAndPicture)
         calls.confirmQuit = [] { return false; };
         DesktopLoop loop(game.session(), 547, 729, calls);
         ASSERT_TRUE(loop.startRecording(file));
-        Player player(loop);
-        player.wait(3.3);
-        player.tap(game.centreOf("begin4_start"));
-        player.wait(4);
-        ASSERT_EQ(game.currentRoom(), "6");
+        Player player(loop, game);
+        player.toFoodChoice();
         // The window is resized while playing; a reward is cached and one cover unlocked.
         loop.handle(windowResized(900, 800));
         player.press(SDLK_t);
-        player.tap(game.centreOf("bolizhao_shiwu_shouzi"));
-        player.wait(0.4);
+        player.tapNode("bolizhao_shiwu_shouzi", 0.4);
         // Two pages on, to the cake, and into its room.
-        player.tap(game.centreOf("jiantou_shiwu_xuanze_right"));
-        player.wait(1.2);
-        player.tap(game.centreOf("jiantou_shiwu_xuanze_right"));
-        player.wait(1.2);
-        player.tap(game.centreOf("bolizhao_shiwu_dangao"));
-        player.wait(3);
+        player.tapNode("jiantou_shiwu_xuanze_right", 1.2);
+        player.tapNode("jiantou_shiwu_xuanze_right", 1.2);
+        player.tapNode("bolizhao_shiwu_dangao", 3);
         ASSERT_EQ(game.currentRoom(), "2");
         // The tin into the oven, the switch, the back key (the prompt says stay), the banner.
         player.drag({572, 434}, {210, 520}, 0.8);
         player.wait(0.7);
-        player.tap(game.centreOf("kaiguan_pizza_zhizuo"));
-        player.wait(1.3);
+        player.tapNode("kaiguan_pizza_zhizuo", 1.3);
         player.press(SDLK_BACKSPACE);
         player.press(SDLK_b);
         player.wait(2.2);
@@ -529,9 +526,9 @@ TEST_F(DesktopLoopTest, RecordingFromTheKeyStillStartsAtTheLaunch) {
     bool recording = false;
     calls.recordingChanged = [&](bool on) { recording = on; };
     DesktopLoop loop(game.session(), 768, 1024, calls);
-    Player player(loop);
+    Player player(loop, game);
     player.wait(3.3);
-    player.tap(game.centreOf("begin4_start"));
+    player.tapNode("begin4_start");
     player.press(SDLK_F9);
     EXPECT_TRUE(recording);
     player.wait(2);
