@@ -7,6 +7,7 @@
 #include "bento/XuanZheFood.h"
 #include "contest/ChaHua.h"
 #include "workshops/DanGao.h"
+#include "workshops/Pizza.h"
 #include "workshops/TianTianQuan.h"
 
 namespace {
@@ -23,6 +24,7 @@ eng::Node* make(eng::Node* uiNode) {
 
 eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
     switch (toolIndex) {
+        case kRoomPizza: return make<Pizza>(uiNode);
         case kRoomCake: return make<DanGao>(uiNode);
         case kRoomDonut: return make<TianTianQuan>(uiNode);
         case kRoomFoodChoice: return make<XuanZheFood>(uiNode);

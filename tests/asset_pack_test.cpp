@@ -410,6 +410,35 @@ TEST_F(AssetPackTest, AssetPackGeneratorNamesTheEntryOfADescriptionMistake) {
     fs::remove_all(dir);
 }
 
+// A shape's darker outline is as wide as asked, or left out; by default it follows the size.
+TEST_F(AssetPackTest, AssetPackGeneratorDrawsTheOutlineAsAsked) {
+    const fs::path generator = fs::path(BENTO_BINARY_DIR) / "bento_assetgen";
+    if (!fs::exists(generator)) GTEST_SKIP() << "no generator in this build";
+    const fs::path dir = fs::path(BENTO_BINARY_DIR) / "asset-outline-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "in");
+    std::ofstream(dir / "in" / "x.json") << R"({"pictures": [
+        {"file": "plain.png", "size": [40, 40], "shape": "rect", "color": "#ff0000", "radius": 0, "outline": 0},
+        {"file": "thick.png", "size": [40, 40], "shape": "rect", "color": "#ff0000", "radius": 0, "outline": 8},
+        {"file": "usual.png", "size": [40, 40], "shape": "rect", "color": "#ff0000", "radius": 0}]})";
+    const std::string cmd = "\"" + generator.string() + "\" \"" + (dir / "in").string() + "\" \"" +
+                            (dir / "out").string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto redAt = [&](const char* file, int x) {
+        eng::Image picture;
+        EXPECT_TRUE(picture.initWithFile((dir / "out" / file).string())) << file;
+        if (picture.pixels().empty()) return -1;
+        return static_cast<int>(picture.pixels()[(20 * 40 + x) * 4]);
+    };
+    EXPECT_EQ(redAt("plain.png", 0), 255) << "filled to its edge, no outline";
+    EXPECT_EQ(redAt("plain.png", 20), 255);
+    EXPECT_LT(redAt("thick.png", 10), 200) << "8 pixels of outline reach in past x = 8";
+    EXPECT_EQ(redAt("thick.png", 20), 255);
+    EXPECT_LT(redAt("usual.png", 2), 200) << "the usual 2 pixels";
+    EXPECT_EQ(redAt("usual.png", 6), 255);
+    fs::remove_all(dir);
+}
+
 // A layered picture draws each layer's shape inside its own box, in order, over the base shape;
 // a picture "like" another is drawn from the other's description with its own keys in place.
 TEST_F(AssetPackTest, AssetPackGeneratorDrawsLayersInTheirBoxesAndPicturesLikeOthers) {

@@ -45,9 +45,16 @@ struct Canvas {
         return d.contains(key) ? d[key].get<double>() : fallback;
     }
     void set(const Rgba& c) const { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-    double line() const { return std::max(2.0, std::min(w, h) / 28.0); }
+    // The outline's width: "outline" pixels when given (0: none), else by the picture's size.
+    double line() const {
+        return d.contains("outline") ? std::max(0.0, d["outline"].get<double>()) : std::max(2.0, std::min(w, h) / 28.0);
+    }
     void fillAndOutline(const Rgba& fill) const {
         set(fill);
+        if (line() <= 0) {
+            cairo_fill(cr);
+            return;
+        }
         cairo_fill_preserve(cr);
         set(shade(fill, 0.6));
         cairo_set_line_width(cr, line());
@@ -837,7 +844,7 @@ const ShapeFn& shapeNamed(const std::string& shape, const std::string& where) {
 // "at" and "rotation" of its own.
 void checkKeys(const json& d, bool picture, const std::string& where) {
     static const char* kShapeKeys[] = {"shape", "color", "color2", "label",  "label_color", "symbol",
-                                       "cells", "split", "pattern", "rim", "radius",      "note"};
+                                       "cells", "split", "pattern", "rim", "radius",      "outline", "note"};
     static const char* kPictureKeys[] = {"file", "size", "layers"};
     static const char* kLayerKeys[] = {"at", "rotation"};
     if (!d.is_object()) throw DescriptionError(where + ": a picture or layer is an object");
