@@ -14,6 +14,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextureCache.h"
 #include "platform/Touch.h"
+#include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/DanGao.h"
 #include "workshops/WorkshopKit.h"
@@ -728,25 +729,14 @@ TEST(CakeRoadTest, WholeCakeFromTheFoodChoiceToTheBoxChoice) {
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* picture = GameData::getInstance()->dishPictures[0].get();
-    EXPECT_EQ(picture->getName(), "dangao_bc");
-    EXPECT_EQ(picture->getPixelsWide(), 300);
-    EXPECT_EQ(picture->getPixelsHigh(), 380);
-    const std::string png = (std::filesystem::path(game.outDir()) / "dangao_bc.png").string();
-    ASSERT_TRUE(picture->saveToFile(png));
+    eng::RenderTarget* picture = test::savedDish(game, "dangao_bc", 300, 380);
+    ASSERT_NE(picture, nullptr);
 
     // The captured cake: pink cream, orange jam and the sponge's gold, and an empty band on top.
     const std::vector<uint8_t> px = picture->readPixels();
-    auto near = [&](int r, int g, int b) {
-        int n = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            n += px[i + 3] > 200 && std::abs(px[i] - r) < 24 && std::abs(px[i + 1] - g) < 24 && std::abs(px[i + 2] - b) < 24;
-        return n;
-    };
-    EXPECT_GT(near(0xff, 0xbf, 0xdc), 2000) << "cream";
-    EXPECT_GT(near(0xff, 0x9a, 0x1f), 2000) << "jam";
-    EXPECT_GT(near(0xea, 0xa9, 0x57), 500) << "sponge";
+    EXPECT_GT(test::pixelsNear(px, {0xff, 0xbf, 0xdc}), 2000) << "cream";
+    EXPECT_GT(test::pixelsNear(px, {0xff, 0x9a, 0x1f}), 2000) << "jam";
+    EXPECT_GT(test::pixelsNear(px, {0xea, 0xa9, 0x57}), 500) << "sponge";
     int topBand = 0;
     for (std::size_t i = 3; i < 300u * 4 * 100; i += 4) topBand += px[i] != 0;
     EXPECT_EQ(topBand, 0) << "the extra 100 rows stay clear";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "app/GameData.h"
 #include "app/MenuLayer.h"
@@ -15,6 +14,7 @@
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
+#include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/Pizza.h"
 #include "workshops/WorkshopKit.h"
@@ -676,25 +676,14 @@ TEST(PizzaRoadTest, WholePizzaFromTheFoodChoiceToTheBoxChoice) {
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* picture = GameData::getInstance()->dishPictures[0].get();
-    EXPECT_EQ(picture->getName(), "pizza_bc");
-    EXPECT_EQ(picture->getPixelsWide(), 360);
-    EXPECT_EQ(picture->getPixelsHigh(), 360);
-    const std::string png = (std::filesystem::path(game.outDir()) / "pizza_bc.png").string();
-    ASSERT_TRUE(picture->saveToFile(png));
+    eng::RenderTarget* picture = test::savedDish(game, "pizza_bc", 360, 360);
+    ASSERT_NE(picture, nullptr);
 
     // The captured pizza: tomato red, the baked crust's gold, the mustard drizzle, corners clear.
     const std::vector<uint8_t> px = picture->readPixels();
-    auto near = [&](int r, int g, int b) {
-        int n = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            n += px[i + 3] > 200 && std::abs(px[i] - r) < 24 && std::abs(px[i + 1] - g) < 24 && std::abs(px[i + 2] - b) < 24;
-        return n;
-    };
-    EXPECT_GT(near(0xd6, 0x30, 0x31), 8000) << "tomato sauce";
-    EXPECT_GT(near(0xc9, 0x7a, 0x34), 3000) << "baked crust";
-    EXPECT_GT(near(0xf1, 0xc4, 0x0f), 500) << "dressing";
+    EXPECT_GT(test::pixelsNear(px, {0xd6, 0x30, 0x31}), 8000) << "tomato sauce";
+    EXPECT_GT(test::pixelsNear(px, {0xc9, 0x7a, 0x34}), 3000) << "baked crust";
+    EXPECT_GT(test::pixelsNear(px, {0xf1, 0xc4, 0x0f}), 500) << "dressing";
     EXPECT_EQ(px[3], 0) << "a round pizza leaves its corners clear";
 }
 

@@ -179,24 +179,9 @@ void DanGao::decodeGameEffect(eng::Touch* touch) {
 }
 
 void DanGao::touchEnd(eng::Touch* touch) {
-    const eng::Vec2 at = touch->getLocation();
-    if (getDropTargetNode()) onDropEnd(touch);
-    touches.lifted();
-    eng::Node* picked = getClickTargetNode();
+    eng::Node* picked = skeleton::liftStart(*this, touch, touches, tools,
+                                            [this](const std::string& name) { return inDragDispatch(tools, name); });
     if (!picked) return;
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged && inDragDispatch(tools, dragged->getName())) {
-        onMove(touch);
-        decodeGameEffect(touch);
-        setClickTargetNode(nullptr);
-        return;
-    }
-    const PaintingTool* tool = tools.find(picked->getName());
-    if (!touches.isTap(at)) {
-        if (tool) DrawImageManager::getInstance()->onEndTouch();
-        setClickTargetNode(nullptr);
-        return;
-    }
     if (picked == oven.ovenSwitch()) {
         eng::Node* tinInOven = GameReaderManager::getNodeFromParent(ovenInside(), kTin);
         if (oven.isSwitchArmed() && tinInOven && tinInOven->isVisible()) {
@@ -207,7 +192,7 @@ void DanGao::touchEnd(eng::Touch* touch) {
         setClickTargetNode(nullptr);
         return;
     }
-    if (tool) {
+    if (tools.isTool(picked->getName())) {
         skeleton::flyTappedTool(*this, tools, stage.stage(), picked);
         return;
     }

@@ -212,25 +212,10 @@ void Pizza::decodeGameEffect(eng::Touch* touch) {
 }
 
 void Pizza::touchEnd(eng::Touch* touch) {
-    const eng::Vec2 at = touch->getLocation();
-    if (getDropTargetNode()) onDropEnd(touch);
-    touches.lifted();
-    eng::Node* picked = getClickTargetNode();
+    eng::Node* picked = skeleton::liftStart(*this, touch, touches, tools,
+                                            [this](const std::string& name) { return inDragDispatch(tools, name); });
     if (!picked) return;
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged && inDragDispatch(tools, dragged->getName())) {
-        onMove(touch);
-        decodeGameEffect(touch);
-        setClickTargetNode(nullptr);
-        return;
-    }
-    const PaintingTool* tool = tools.find(picked->getName());
-    if (!touches.isTap(at)) {
-        if (tool) DrawImageManager::getInstance()->onEndTouch();
-        setClickTargetNode(nullptr);
-        return;
-    }
-    if (tool) {
+    if (tools.isTool(picked->getName())) {
         flyTappedTool(picked);  // the click target stays set until the tool is back
         return;
     }

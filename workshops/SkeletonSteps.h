@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/MenuLayer.h"
+#include "paint/DrawImageManager.h"
 #include "platform/Touch.h"
 #include "workshops/DishFinish.h"
 #include "workshops/PaintingTools.h"
@@ -59,6 +60,33 @@ std::optional<bool> pageArrows(Room& room, ToolBelt& belt, const WorkshopStage& 
 // stroke ends and the pick is let go (a tapped tool in flight keeps it), or the held targets
 // would refuse every touch from then on.
 void cancelTouch(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches, const PaintingTools& tools);
+
+// The first lift steps: a carried item's drag ends (its copy flies home unless the room takes it),
+// the lift counts as a move, a drag the room dispatches gets its last application at the lift
+// point, and a lift that is no tap ends a painting tool's stroke and lets the pick go. Returns the
+// picked node when the lift is a tap the room goes on with, null when the lift is dealt with.
+template <class Room, class InDragDispatch>
+eng::Node* liftStart(Room& room, eng::Touch* touch, TouchTracker& touches, const PaintingTools& tools,
+                     InDragDispatch inDragDispatch) {
+    const eng::Vec2 at = touch->getLocation();
+    if (room.getDropTargetNode()) room.onDropEnd(touch);
+    touches.lifted();
+    eng::Node* picked = room.getClickTargetNode();
+    if (!picked) return nullptr;
+    eng::Node* dragged = room.getDropTargetNode();
+    if (dragged && inDragDispatch(dragged->getName())) {
+        room.onMove(touch);
+        room.decodeGameEffect(touch);
+        room.setClickTargetNode(nullptr);
+        return nullptr;
+    }
+    if (!touches.isTap(at)) {
+        if (tools.isTool(picked->getName())) DrawImageManager::getInstance()->onEndTouch();
+        room.setClickTargetNode(nullptr);
+        return nullptr;
+    }
+    return picked;
+}
 
 // A painting tool starts its drag when pulled up out of the belt: more than 50 units above the
 // touch-down and less than 50 to either side.
