@@ -8,6 +8,7 @@
 #include "contest/ChaHua.h"
 #include "workshops/DanGao.h"
 #include "workshops/Pizza.h"
+#include "workshops/SanMingZhi.h"
 #include "workshops/TianTianQuan.h"
 
 namespace {
@@ -26,6 +27,7 @@ eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
     switch (toolIndex) {
         case kRoomPizza: return make<Pizza>(uiNode);
         case kRoomCake: return make<DanGao>(uiNode);
+        case kRoomSandwich: return make<SanMingZhi>(uiNode);
         case kRoomDonut: return make<TianTianQuan>(uiNode);
         case kRoomFoodChoice: return make<XuanZheFood>(uiNode);
         case kRoomBoxChoice: return make<BianDangHe>(uiNode);

@@ -812,6 +812,40 @@ void shapeScatter(const Canvas& c) {
     }
 }
 
+// The outline of a slice of bread in the box: straight sides and a rounded foot, and a top wider
+// than the body, bulging out at both shoulders.
+void breadPath(cairo_t* cr, double x, double y, double w, double h) {
+    const double r = std::min(w, h) * 0.12, shoulder = y + h * 0.42;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x + w * 0.08 + r, y + h);
+    cairo_line_to(cr, x + w * 0.92 - r, y + h);
+    cairo_curve_to(cr, x + w * 0.92, y + h, x + w * 0.92, y + h, x + w * 0.92, y + h - r);
+    cairo_line_to(cr, x + w * 0.92, shoulder);
+    cairo_curve_to(cr, x + w * 1.0, shoulder - h * 0.06, x + w * 1.0, y + h * 0.04, x + w * 0.78, y + h * 0.02);
+    cairo_curve_to(cr, x + w * 0.62, y, x + w * 0.38, y, x + w * 0.22, y + h * 0.02);
+    cairo_curve_to(cr, x, y + h * 0.04, x, shoulder - h * 0.06, x + w * 0.08, shoulder);
+    cairo_line_to(cr, x + w * 0.08, y + h - r);
+    cairo_curve_to(cr, x + w * 0.08, y + h, x + w * 0.08, y + h, x + w * 0.08 + r, y + h);
+    cairo_close_path(cr);
+}
+
+// A slice of bread: the crust (`color2`) round the crumb (`color`), a shine on the crumb.
+void shapeBread(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    const double m = c.line();
+    const Rgba crumb = c.color("color", {0.98, 0.9, 0.72, 1});
+    const Rgba crust = c.color("color2", {0.78, 0.5, 0.22, 1});
+    breadPath(cr, m, m, c.w - 2 * m, c.h - 2 * m);
+    c.fillAndOutline(crust);
+    const double t = std::min(c.w, c.h) * 0.09;
+    breadPath(cr, m + t, m + t, c.w - 2 * (m + t), c.h - 2 * (m + t));
+    c.set(crumb);
+    cairo_fill(cr);
+    ellipse(cr, c.w * 0.36, c.h * 0.32, c.w * 0.15, c.h * 0.08);
+    c.set(Rgba{1, 1, 1, 0.3});
+    cairo_fill(cr);
+}
+
 // One shape of a layered picture, in its own box of the picture.
 struct Layer {
     const json& d;
@@ -830,6 +864,7 @@ const std::map<std::string, ShapeFn>& shapes() {
         {"label", shapeLabel},   {"arrow", shapeArrow},             {"cook_sheet", shapeCookSheet},
         {"splash", shapeSplash}, {"hill", shapeHill},               {"sun", shapeSun},
         {"donut", shapeDonut},   {"glaze", shapeGlaze},             {"scatter", shapeScatter},
+        {"bread", shapeBread},
     };
     return table;
 }
