@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/GameData.h"
 #include "app/MenuLayer.h"
@@ -14,6 +13,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
+#include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/SanMingZhi.h"
 #include "workshops/WorkshopKit.h"
@@ -497,22 +497,15 @@ TEST(SandwichRoadTest, WholeSandwichFromTheFoodChoiceToTheBoxChoice) {
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* picture = GameData::getInstance()->dishPictures[0].get();
-    EXPECT_EQ(picture->getName(), "sanmingzhi_bc");
-    ASSERT_TRUE(picture->saveToFile((std::filesystem::path(game.outDir()) / "sanmingzhi_bc.png").string()));
+    eng::RenderTarget* picture = test::savedDish(game, "sanmingzhi_bc", 462, 418);
+    ASSERT_NE(picture, nullptr);
 
     // The captured sandwich: the toast on top, the lettuce and the cheese showing at its edges.
     const std::vector<uint8_t> px = picture->readPixels();
-    auto near = [&](int r, int g, int b) {
-        int n = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            n += px[i + 3] > 200 && std::abs(px[i] - r) < 20 && std::abs(px[i + 1] - g) < 20 && std::abs(px[i + 2] - b) < 20;
-        return n;
-    };
-    EXPECT_GT(near(0xec, 0xb0, 0x65), 10000) << "the top slice";
-    EXPECT_GT(near(0x3f, 0x9a, 0x33) + near(0x58, 0xb4, 0x44), 300) << "lettuce";
-    EXPECT_GT(near(0xf9, 0xca, 0x24), 100) << "cheese";
+    EXPECT_GT(test::pixelsNear(px, {0xec, 0xb0, 0x65}, 20), 10000) << "the top slice";
+    EXPECT_GT(test::pixelsNear(px, {0x3f, 0x9a, 0x33}, 20) + test::pixelsNear(px, {0x58, 0xb4, 0x44}, 20), 300)
+        << "lettuce";
+    EXPECT_GT(test::pixelsNear(px, {0xf9, 0xca, 0x24}, 20), 100) << "cheese";
 }
 
 }  // namespace

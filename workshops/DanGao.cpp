@@ -83,9 +83,7 @@ void DanGao::addJianTou() {
     } else if (picked->getParent() == ovenInside() && picked->getName() == kBakedCake) {
         spot = stand();
     }
-    if (spot)
-        hint.show(stage.stage(), spot->getPosition(), spot->getPosition() + eng::Vec2(0.f, HintArrow::kBob),
-                  [this](eng::Node* arrow) { jiantouRepAction(arrow); });
+    hint.pointAt(stage.stage(), spot, [this](eng::Node* arrow) { jiantouRepAction(arrow); });
 }
 
 void DanGao::jiantouRepAction(eng::Node* arrow) { HintArrow::bobHere(arrow); }

@@ -29,6 +29,11 @@ bool HintArrow::show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& 
     return true;
 }
 
+bool HintArrow::pointAt(eng::Node* parent, const eng::Node* spot, std::function<void(eng::Node*)> bobbing) {
+    if (!spot) return false;
+    return show(parent, spot->getPosition(), spot->getPosition() + eng::Vec2(0.f, kBob), std::move(bobbing));
+}
+
 void HintArrow::bob(eng::Node* arrow, const eng::Vec2& low, const eng::Vec2& high) {
     if (!arrow) return;
     arrow->runAction(eng::RepeatForever::create(

@@ -26,6 +26,9 @@ public:
     // The same, bobbing between two points of its own choosing once it has settled.
     bool show(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to, const eng::Vec2& bobLow,
               const eng::Vec2& bobHigh, bool keepAnchor = false);
+    // Points at a part: from where it stands to 15 units above it, then the room's bobbing.
+    // Nothing without a part.
+    bool pointAt(eng::Node* parent, const eng::Node* spot, std::function<void(eng::Node*)> bobbing);
     bool isShown() const { return arrow_ != nullptr; }
     eng::Sprite* sprite() const { return arrow_; }
     // Stops its bobbing, takes it off the screen and forgets it.

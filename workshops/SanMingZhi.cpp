@@ -40,6 +40,8 @@ bool neverDrags(const std::string& name) {
     return WorkshopKit::isOneOf(name, kNames);
 }
 
+bool isToastName(const std::string& name) { return name == kSlices[0].toast || name == kSlices[1].toast; }
+
 // The room paints nothing: a cancelled touch has no stroke to end.
 const PaintingTools kNoTools{std::span<const PaintingTool>{}};
 
@@ -63,7 +65,7 @@ eng::Node* SanMingZhi::dish(const char* name) const {
 }
 
 bool SanMingZhi::isToast(const eng::Node* node) {
-    return node && (node->getName() == kSlices[0].toast || node->getName() == kSlices[1].toast);
+    return node && isToastName(node->getName());
 }
 
 // --- room start -----------------------------------------------------------------------------
@@ -109,9 +111,7 @@ void SanMingZhi::addJianTou() {
         spot = table(kBottomSpot);
     else if (picked->getName() == kSlices[1].toast)
         spot = stage.at(kZones[1]);
-    if (spot)
-        hint.show(stage.stage(), spot->getPosition(), spot->getPosition() + eng::Vec2(0.f, HintArrow::kBob),
-                  [this](eng::Node* arrow) { JiantouRepAction(arrow); });
+    hint.pointAt(stage.stage(), spot, [this](eng::Node* arrow) { JiantouRepAction(arrow); });
 }
 
 void SanMingZhi::JiantouRepAction(eng::Node* arrow) { HintArrow::bobHere(arrow); }
@@ -207,31 +207,19 @@ void SanMingZhi::decodeGameEffect(eng::Touch* touch) {
 }
 
 void SanMingZhi::touchEnd(eng::Touch* touch) {
-    const eng::Vec2 at = touch->getLocation();
-    if (getDropTargetNode()) onDropEnd(touch);
-    touches.lifted();
-    // Both slices are on the plate: on to decorating, once.
+    // A carried filling lands when it is lifted over its holder; its copy is already on its way
+    // home otherwise. Toast lands only while it is moved.
+    eng::Node* picked =
+        skeleton::liftStart(*this, touch, touches, kNoTools, [](const std::string& name) { return !isToastName(name); });
+    // Both slices are on the plate: on to decorating, once. The lift's first steps never show or
+    // hide a slice, so this may follow them.
     eng::Node* bottom = table(kBottomSpot);
     eng::Node* top = dish(kTopSlice);
     if (bottom && top && bottom->isVisible() && top->isVisible()) {
         hint.remove();
         if (bottom->getScale() < 1.f && top->getScale() < 1.f) addMianBaoPianScale();
     }
-    eng::Node* picked = getClickTargetNode();
     if (!picked) return;
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged && !isToast(dragged)) {
-        // A carried filling lands when it is lifted over its holder; its copy is already on its
-        // way home otherwise.
-        onMove(touch);
-        decodeGameEffect(touch);
-        setClickTargetNode(nullptr);
-        return;
-    }
-    if (!touches.isTap(at)) {
-        setClickTargetNode(nullptr);
-        return;
-    }
     const std::string& name = picked->getName();
     if (name == "biankuang1" || name == "kaiguan_pizza_zhizuo") {
         setClickTargetNode(nullptr);

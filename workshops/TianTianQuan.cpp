@@ -80,9 +80,7 @@ void TianTianQuan::addJianTou() {
     } else if (picked->getName() == kBakedDonut) {
         spot = table(kPlateSpot);
     }
-    if (spot)
-        hint.show(stage.stage(), spot->getPosition(), spot->getPosition() + eng::Vec2(0.f, HintArrow::kBob),
-                  [this](eng::Node* arrow) { JiantouRepAction(arrow); });
+    hint.pointAt(stage.stage(), spot, [this](eng::Node* arrow) { JiantouRepAction(arrow); });
 }
 
 void TianTianQuan::JiantouRepAction(eng::Node* arrow) { HintArrow::bobHere(arrow); }
