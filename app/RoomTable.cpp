@@ -6,6 +6,7 @@
 #include "bento/BianDangHe2.h"
 #include "bento/XuanZheFood.h"
 #include "contest/ChaHua.h"
+#include "workshops/ButtonMediator.h"
 #include "workshops/DanGao.h"
 #include "workshops/Pizza.h"
 #include "workshops/SanMingZhi.h"
@@ -25,6 +26,7 @@ eng::Node* make(eng::Node* uiNode) {
 
 eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
     switch (toolIndex) {
+        case kRoomHamburger: return make<ButtonMediator>(uiNode);
         case kRoomPizza: return make<Pizza>(uiNode);
         case kRoomCake: return make<DanGao>(uiNode);
         case kRoomSandwich: return make<SanMingZhi>(uiNode);
