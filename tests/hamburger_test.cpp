@@ -266,10 +266,10 @@ TEST_F(HamburgerTest, AHalfPickedWhileTheOtherPopsUpStaysPicked) {
     start();
     halvesIntoToaster();
     game.tap(at(ovenSwitch()));
-    game.wait(3.2f);  // the top pops up from 3.0 s to 3.3 s
+    game.wait(3.25f);  // the top pops up from 3.0 s to 3.3 s
     eng::Node* bottom = inToaster(kToastedBottom);
     game.down(at(bottom));
-    game.wait(0.3f);  // held still: its drag starts after the top has landed
+    game.wait(0.2f);  // held still: its drag starts after the top has landed
     ASSERT_EQ(room()->getDropTargetNode(), bottom) << "the held half is being carried";
     game.move(at(onTable("hanbao1_3_touming")));
     game.up(at(onTable("hanbao1_3_touming")));
