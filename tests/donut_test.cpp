@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/GameData.h"
 #include "app/MenuLayer.h"
@@ -12,6 +11,7 @@
 #include "platform/NodePath.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
+#include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/TianTianQuan.h"
 #include "workshops/WorkshopKit.h"
@@ -297,21 +297,16 @@ TEST(DonutRoadTest, WholeDonutFromTheFoodChoiceToTheBoxChoice) {
     game.tapNode("backMenuSprite");
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* picture = GameData::getInstance()->dishPictures[0].get();
-    ASSERT_TRUE(picture->saveToFile((std::filesystem::path(game.outDir()) / "tiantianquan_bc.png").string()));
+    eng::RenderTarget* picture = test::savedDish(game, "tiantianquan_bc", 490, 403);
+    ASSERT_NE(picture, nullptr);
 
     // The captured donut: pink icing, the baked dough round it, and the toppings.
     const std::vector<uint8_t> px = picture->readPixels();
-    auto near = [&](int r, int g, int b) {
-        int n = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            n += px[i + 3] > 200 && std::abs(px[i] - r) < 20 && std::abs(px[i + 1] - g) < 20 && std::abs(px[i + 2] - b) < 20;
-        return n;
-    };
-    EXPECT_GT(near(0xff, 0xb6, 0xc1), 3000) << "icing";
-    EXPECT_GT(near(0xc9, 0x7a, 0x32), 300) << "dough";
-    EXPECT_GT(near(0x74, 0xb9, 0xff) + near(0x55, 0xef, 0xc4), 200) << "sprinkles";
+    EXPECT_GT(test::pixelsNear(px, {0xff, 0xb6, 0xc1}, 20), 3000) << "icing";
+    EXPECT_GT(test::pixelsNear(px, {0xc9, 0x7a, 0x32}, 20), 300) << "dough";
+    const int sprinkles =
+        test::pixelsNear(px, {0x74, 0xb9, 0xff}, 20) + test::pixelsNear(px, {0x55, 0xef, 0xc4}, 20);
+    EXPECT_GT(sprinkles, 200) << "sprinkles";
 }
 
 }  // namespace

@@ -129,14 +129,8 @@ bool DanGao::routeTouchDown(eng::Touch* touch) {
 
 void DanGao::onTouchMoved(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 at = touch->getLocation();
-    touches.moved(at);
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged && inDragDispatch(tools, dragged->getName())) {
-        onMove(touch);
-        decodeGameEffect(touch);
-        return;
-    }
-    eng::Node* picked = getClickTargetNode();
+    eng::Node* picked = skeleton::moveStart(
+        *this, touch, touches, [this](const std::string& name) { return inDragDispatch(tools, name); });
     if (!picked) return;
     const std::string& name = picked->getName();
     if (isFixedPart(name)) return;

@@ -168,14 +168,8 @@ bool Pizza::routeTouchDown(eng::Touch* touch) {
 
 void Pizza::onTouchMoved(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 at = touch->getLocation();
-    touches.moved(at);
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged && inDragDispatch(tools, dragged->getName())) {
-        onMove(touch);
-        decodeGameEffect(touch);
-        return;
-    }
-    eng::Node* picked = getClickTargetNode();
+    eng::Node* picked = skeleton::moveStart(
+        *this, touch, touches, [this](const std::string& name) { return inDragDispatch(tools, name); });
     if (!picked || WorkshopKit::isOneOf(picked->getName(), kNeverDragged)) return;
     const bool tool = tools.isTool(picked->getName());
     // A brush or bottle is pulled up out of the belt; anything else goes with the finger at once.

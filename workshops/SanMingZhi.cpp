@@ -170,14 +170,8 @@ eng::Node* SanMingZhi::workTablePartAt(const eng::Vec2& at) const {
 }
 
 void SanMingZhi::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    touches.moved(touch->getLocation());
-    if (isToast(getDropTargetNode())) {
-        onMove(touch);
-        decodeGameEffect(touch);
-        return;
-    }
+    eng::Node* picked = skeleton::moveStart(*this, touch, touches, isToastName);
     // Anything else picked is carried from the first move; a filling's copy is made anew at each.
-    eng::Node* picked = getClickTargetNode();
     if (!picked || neverDrags(picked->getName())) return;
     setDropTargetNode(picked);
     onBegin(touch);

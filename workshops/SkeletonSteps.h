@@ -61,6 +61,21 @@ std::optional<bool> pageArrows(Room& room, ToolBelt& belt, const WorkshopStage& 
 // would refuse every touch from then on.
 void cancelTouch(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches, const PaintingTools& tools);
 
+// The first move steps: the move is noted, and a drag the room dispatches gets its application at
+// the finger. Returns the picked node for the room's own drag start, null when the move is dealt
+// with or nothing is picked.
+template <class Room, class InDragDispatch>
+eng::Node* moveStart(Room& room, eng::Touch* touch, TouchTracker& touches, InDragDispatch inDragDispatch) {
+    touches.moved(touch->getLocation());
+    eng::Node* dragged = room.getDropTargetNode();
+    if (dragged && inDragDispatch(dragged->getName())) {
+        room.onMove(touch);
+        room.decodeGameEffect(touch);
+        return nullptr;
+    }
+    return room.getClickTargetNode();
+}
+
 // The first lift steps: a carried item's drag ends (its copy flies home unless the room takes it),
 // the lift counts as a move, a drag the room dispatches gets its last application at the lift
 // point, and a lift that is no tap ends a painting tool's stroke and lets the pick go. Returns the

@@ -136,14 +136,8 @@ eng::Node* TianTianQuan::workTablePartAt(const eng::Vec2& at) const {
 
 void TianTianQuan::onTouchMoved(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 at = touch->getLocation();
-    touches.moved(at);
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged && inDragDispatch(tools, dragged->getName())) {
-        onMove(touch);
-        decodeGameEffect(touch);
-        return;
-    }
-    eng::Node* picked = getClickTargetNode();
+    eng::Node* picked = skeleton::moveStart(
+        *this, touch, touches, [this](const std::string& name) { return inDragDispatch(tools, name); });
     if (!picked || isFixedPart(picked->getName())) return;
     if (tools.isTool(picked->getName()) && !skeleton::pulledUp(at, touches.downPoint())) return;
     setDropTargetNode(picked);
