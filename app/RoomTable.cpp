@@ -6,6 +6,7 @@
 #include "bento/BianDangHe2.h"
 #include "bento/XuanZheFood.h"
 #include "contest/ChaHua.h"
+#include "contest/PingXuan.h"
 #include "workshops/ButtonMediator.h"
 #include "workshops/DanGao.h"
 #include "workshops/Pizza.h"
@@ -35,6 +36,7 @@ eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
         case kRoomBoxChoice: return make<BianDangHe>(uiNode);
         case kRoomArrangement: return make<BianDangHe2>(uiNode);
         case kRoomInterlude: return make<ChaHua>(uiNode);
+        case kRoomContest: return make<PingXuan>(uiNode);
         default: return nullptr;
     }
 }

@@ -272,6 +272,7 @@ TEST_F(MenuTest, FoldKeepsButtonsUntilTheStarArrives) {
 TEST_F(MenuTest, RefreshInContestRebuildsArrangement) {
     game.room(kRoomArrangement);
     game.room(kRoomContest);
+    menu()->setVisible(true);  // the contest shows its menu bar once the ceremony has ended
     unfold();
     tapThroughRoom(MenuLayer::refreshMenuSprite);
     game.frames(1);
