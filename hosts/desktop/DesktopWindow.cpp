@@ -1,6 +1,7 @@
 #include "hosts/desktop/DesktopWindow.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hosts/desktop/Letterbox.h"
 #include "platform/Image.h"
@@ -11,6 +12,22 @@ namespace host {
 namespace {
 
 constexpr const char* kTitle = "Bento Workshop";
+
+// The name of the GL driver behind an OpenGL renderer when the processor draws it (no graphics
+// card or driver: llvmpipe, softpipe); empty otherwise. Such a GL costs several times what SDL's
+// own software renderer does for the same picture.
+std::string softwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return {};
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, software)) return name;
+    return {};
+}
 
 }  // namespace
 
@@ -38,6 +55,15 @@ bool DesktopWindow::open(eng::Size game, const std::string& iconPath, std::strin
     SDL_SetWindowMinimumSize(window_, 120, 160);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     sdl_ = SDL_CreateRenderer(window_, -1, 0);
+    if (sdl_) {
+        if (const std::string gl = softwareGl(sdl_); !gl.empty()) {
+            eng::log(eng::LogLevel::Info, "window", "the processor draws the GL (" + gl + "): SDL's software renderer instead");
+            SDL_DestroyRenderer(sdl_);
+            // Straight into the window, not through a GL texture either.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
     screen_ = sdl_ ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
     if (!screen_) {
         error = SDL_GetError();
