@@ -26,6 +26,7 @@
 #include "hosts/desktop/Letterbox.h"
 #include "platform/Actions.h"
 #include "platform/Director.h"
+#include "platform/Image.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -462,6 +463,7 @@ TEST_F(DesktopLoopTest, ARecordedSessionReplaysHeadlessToTheSameStateAndPicture)
     const std::string file = dir + "/session.txt";
     std::string desktopDump;
     std::vector<uint8_t> desktopFrame;
+    std::vector<std::vector<uint8_t>> markedFrames;  // where F12 put a shot into the recording
     {
         test::GameHarness game(test::kTablet, 4242);
         game.session().launch();
@@ -477,6 +479,8 @@ TEST_F(DesktopLoopTest, ARecordedSessionReplaysHeadlessToTheSameStateAndPicture)
         loop.handle(windowResized(900, 800));
         player.press(SDLK_t);
         player.tapNode("bolizhao_shiwu_shouzi", 0.4);
+        player.press(SDLK_F12);
+        markedFrames.push_back(frameNow());
         // Two pages on, to the cake, and into its room.
         player.tapNode("jiantou_shiwu_xuanze_right", 1.2);
         player.tapNode("jiantou_shiwu_xuanze_right", 1.2);
@@ -486,13 +490,16 @@ TEST_F(DesktopLoopTest, ARecordedSessionReplaysHeadlessToTheSameStateAndPicture)
         player.drag({572, 434}, {210, 520}, 0.8);
         player.wait(0.7);
         player.tapNode("kaiguan_pizza_zhizuo", 1.3);
+        player.press(SDLK_F12);  // steam coming out of the oven
+        markedFrames.push_back(frameNow());
         player.press(SDLK_BACKSPACE);
         player.press(SDLK_b);
         player.wait(2.2);
         loop.finish();
         EXPECT_FALSE(loop.isRecording());
-        ASSERT_EQ(told.size(), 2u);
-        EXPECT_NE(told[1].find(file), std::string::npos);
+        ASSERT_EQ(told.size(), 4u);
+        EXPECT_NE(told[1].find("shot-1.png"), std::string::npos);
+        EXPECT_NE(told[3].find(file), std::string::npos);
         desktopDump = game.session().dump();
         desktopFrame = frameNow();
     }
@@ -514,6 +521,14 @@ TEST_F(DesktopLoopTest, ARecordedSessionReplaysHeadlessToTheSameStateAndPicture)
     EXPECT_EQ(state["room"], 2);
     EXPECT_FALSE(state["hostCalls"].empty());
     EXPECT_TRUE(frameNow() == desktopFrame) << "the replayed frame differs";
+    // The shots marked in the window are the pictures the window had then.
+    for (std::size_t i = 0; i < markedFrames.size(); ++i) {
+        SCOPED_TRACE("shot " + std::to_string(i + 1));
+        eng::Image shot;
+        ASSERT_TRUE(shot.initWithFile(dir + "/shot-" + std::to_string(i + 1) + ".png"));
+        const std::vector<uint8_t> pixels(shot.getData(), shot.getData() + shot.getDataLen());
+        EXPECT_TRUE(pixels == markedFrames[i]) << "the replayed shot differs";
+    }
 }
 
 TEST_F(DesktopLoopTest, RecordingFromTheKeyStillStartsAtTheLaunch) {

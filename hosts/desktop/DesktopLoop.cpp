@@ -134,6 +134,7 @@ void DesktopLoop::keyDown(const SDL_KeyboardEvent& key) {
                 startRecording(path);
             }
             break;
+        case SDLK_F12: markShot(); break;
         case SDLK_r: hostEvent({"reward", "1", "2"}); break;
         case SDLK_t: hostEvent({"reward", "1", "1"}); break;
         case SDLK_u: hostEvent({"reward", "0", "0"}); break;
@@ -278,6 +279,12 @@ void DesktopLoop::stopRecording() {
     recorder_.stopFile(game_.state());
     tell("recording saved: " + path + " (replay: bento --headless --script " + path + ")");
     if (calls_.recordingChanged) calls_.recordingChanged(false);
+}
+
+void DesktopLoop::markShot() {
+    const std::string name = "shot-" + std::to_string(++shots_) + ".png";
+    recorder_.command("shot " + name);
+    tell("the recording takes " + name + " here");
 }
 
 void DesktopLoop::finish() {

@@ -6,7 +6,7 @@
 // how long it may sleep. It opens and draws nothing itself, so tests drive it with made-up events.
 //
 // Keys: Escape or Backspace is the back key; Ctrl+Q quits; F11 full screen; F9 starts or stops a
-// recording. For developers: R tells the game a rewarded video is cached with 2 rewards left, T
+// recording. For developers: F12 puts a screenshot (`shot`) into the recording at this frame; R tells the game a rewarded video is cached with 2 rewards left, T
 // with 1, U that none is; B is the banner callback; F sends the game to the background and back.
 #pragma once
 
@@ -70,6 +70,8 @@ public:
     // file cannot be made.
     bool startRecording(const std::string& path);
     void stopRecording();
+    // The replay of the recording takes a screenshot at this frame ("shot-N.png").
+    void markShot();
     bool isRecording() const { return recorder_.isWriting(); }
     // Ends the session: an open recording is closed with the state reached.
     void finish();
@@ -117,6 +119,7 @@ private:
     // The rewarded-video cache as last told to the game.
     bool rewardReady_ = false;
     int rewardCount_ = 0;
+    int shots_ = 0;
 };
 
 }  // namespace host
