@@ -11,6 +11,7 @@
 #include "workshops/DanGao.h"
 #include "workshops/Pizza.h"
 #include "workshops/SanMingZhi.h"
+#include "workshops/ShouSi.h"
 #include "workshops/TianTianQuan.h"
 
 namespace {
@@ -30,6 +31,7 @@ eng::Node* createRoomForIndex(int toolIndex, eng::Node* uiNode) {
         case kRoomHamburger: return make<ButtonMediator>(uiNode);
         case kRoomPizza: return make<Pizza>(uiNode);
         case kRoomCake: return make<DanGao>(uiNode);
+        case kRoomSushi: return make<ShouSi>(uiNode);
         case kRoomSandwich: return make<SanMingZhi>(uiNode);
         case kRoomDonut: return make<TianTianQuan>(uiNode);
         case kRoomFoodChoice: return make<XuanZheFood>(uiNode);
