@@ -56,7 +56,7 @@ void ShouSi::onExit() {
     if (eng::Sprite* rice = stage.spriteAt(std::string("1/") + kRice)) rice->setTexture(kRiceCanvas);
     // Only this visit's paint surface: asking for one now would make one for the next room.
     DrawImageManager* surface = DrawImageManager::_s_instance;
-    DrawImageManager::getInstance()->initDrawImage(kRiceCanvas);
+    if (surface && surface->getParent() && surface->getParent() == getParent()) surface->initDrawImage(kRiceCanvas);
     GameDropMediator::onExit();
 }
 
@@ -206,6 +206,7 @@ void ShouSi::onTouchCancelled(eng::Touch* touch, eng::Event*) {
     eng::Node* paddle = tablePart(kPaddle);
     if (paddle && getClickTargetNode() && getClickTargetNode() == tablePart(kTub))
         paddle->setScale(paddle->getScale() - kPaddleGrowth);
+    skeleton::cancelTouch(this, touch, touches, tools);
 }
 
 void ShouSi::onKeyReleased(eng::KeyCode key, eng::Event*) {
@@ -363,7 +364,7 @@ bool ShouSi::allLinesCut() const {
 
 void ShouSi::showPieces() {
     eng::Node* group = pieces();
-    if (!group) return;
+    if (!group || group->isVisible()) return;
     group->setVisible(true);
     const float y = group->getPositionY();
     group->setPositionX(group->getPositionX() - kPiecesFromLeft);
