@@ -529,6 +529,45 @@ TEST_F(SushiTest, AGarnishDroppedPopsBackSmallerThanTheOthers) {
     }
 }
 
+// Where a child lets go: the lower rim or a side of any piece takes seafood and sauce, the board's
+// right end under the last piece takes the garnish, the top of the rice takes vegetable strips.
+TEST_F(SushiTest, ToppingsLandWhereverAChildDropsThemOnAPiece) {
+    toToppings();
+    struct Case {
+        int page;
+        const char* pageName;
+        const char* item;
+        const char* piece;   // the drop is relative to this piece's box
+        eng::Vec2 share;     // of the piece's box, from its lower left corner
+        const char* holder;  // a holder that shows the picture afterwards
+    } cases[] = {{0, "haixian", "haixian1_shousi_zhizuo", "shousi_Copy_1", {0.5f, 0.08f}, "shousi/haixian"},
+                 {0, "haixian", "haixian3_shousi_zhizuo", "shousi", {0.1f, 0.5f}, "shousi_Copy_0/haixian_Copy"},
+                 {1, "jiang", "jiang2_shousi_zhizuo", "shousi_Copy", {0.5f, 0.06f}, "shousi_Copy_1/jiang_Copy"},
+                 {1, "jiang", "jiang3_shousi_zhizuo", "shousi_Copy_0", {0.92f, 0.5f}, "shousi/jiang"},
+                 {2, "peiliao", "peiliao1_shousi_zhizuo", "shousi_Copy_1", {0.5f, -0.25f}, "peiliao"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        while (room()->getBelt().currentPage() > -c.page) turnRight(1);
+        eng::Node* piece = stage({"4", c.piece});
+        const eng::Size size = piece->getContentSize();
+        const eng::Vec2 drop = piece->convertToWorldSpace({c.share.x * size.width, c.share.y * size.height});
+        const eng::Vec2 home = at(item(c.pageName, c.item));
+        stroke({home, home + eng::Vec2(5, 40), drop});
+        const std::string picture = (c.page == 2 ? "" : "_") + std::string(c.item) + ".png";
+        EXPECT_EQ(pictureOf(WorkshopKit::childAt(stage({"4"}), c.holder)), picture);
+        game.wait(0.35f);
+    }
+}
+
+TEST_F(SushiTest, VegetableStripsLandNearTheTopOfTheRice) {
+    toFillings();
+    eng::Node* rice = table("mi_shousi_zhizuo");
+    const eng::Vec2 drop = rice->convertToWorldSpace({0.5f * rice->getContentSize().width, 0.88f * rice->getContentSize().height});
+    const eng::Vec2 home = at(item("shucaitiao", "shucaitiao2_shousi_zhizuo"));
+    stroke({home, home + eng::Vec2(5, 40), drop});
+    EXPECT_EQ(pictureOf(stage({"2", "shucai"})), "_shucaitiao2_shousi_zhizuo.png");
+}
+
 // --- leaving -------------------------------------------------------------------------------------
 
 TEST_F(SushiTest, NextCapturesOnePieceThirtyUnitsWiderAndCountsTheDish) {
