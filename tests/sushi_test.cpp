@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/GameData.h"
 #include "app/MenuLayer.h"
@@ -15,6 +14,7 @@
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
+#include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/ShouSi.h"
 #include "workshops/WorkshopKit.h"
@@ -796,25 +796,15 @@ TEST(SushiRoadTest, WholeSushiFromTheFoodChoiceToTheBoxChoice) {
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* picture = GameData::getInstance()->dishPictures[0].get();
-    EXPECT_EQ(picture->getName(), "shousi_bc");
-    EXPECT_EQ(picture->getPixelsWide(), 170);
-    EXPECT_EQ(picture->getPixelsHigh(), 190);
-    ASSERT_TRUE(picture->saveToFile((std::filesystem::path(game.outDir()) / "shousi_bc.png").string()));
+    eng::RenderTarget* picture = test::savedDish(game, "shousi_bc", 170, 190);
+    ASSERT_NE(picture, nullptr);
 
     // The captured piece: the nori ring, white rice, the salmon on top and the red sauce.
     const std::vector<uint8_t> px = picture->readPixels();
-    auto near = [&](int r, int g, int b) {
-        int n = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            n += px[i + 3] > 200 && std::abs(px[i] - r) < 24 && std::abs(px[i + 1] - g) < 24 && std::abs(px[i + 2] - b) < 24;
-        return n;
-    };
-    EXPECT_GT(near(0x1f, 0x3b, 0x2d), 1000) << "nori";
-    EXPECT_GT(near(0xfb, 0xfb, 0xf4), 1500) << "rice";
-    EXPECT_GT(near(0xff, 0x8a, 0x50), 800) << "salmon";
-    EXPECT_GT(near(0xe8, 0x50, 0x2e), 100) << "sauce";
+    EXPECT_GT(test::pixelsNear(px, {0x1f, 0x3b, 0x2d}), 1000) << "nori";
+    EXPECT_GT(test::pixelsNear(px, {0xfb, 0xfb, 0xf4}), 1500) << "rice";
+    EXPECT_GT(test::pixelsNear(px, {0xff, 0x8a, 0x50}), 800) << "salmon";
+    EXPECT_GT(test::pixelsNear(px, {0xe8, 0x50, 0x2e}), 100) << "sauce";
 }
 
 }  // namespace
