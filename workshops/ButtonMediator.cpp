@@ -7,6 +7,7 @@
 #include "framework/GameReaderManager.h"
 #include "platform/Actions.h"
 #include "platform/Sprite.h"
+#include "workshops/SkeletonSteps.h"
 #include "workshops/WorkshopKit.h"
 
 using namespace hamburger;
@@ -134,20 +135,9 @@ void ButtonMediator::onKaoXiangjiantouRepAction(eng::Node* arrow) {
 // --- touches --------------------------------------------------------------------------------
 
 bool ButtonMediator::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    touches.remember(touch);
-    if (getClickTargetNode() || getDropTargetNode()) return false;
-    if (belt.isScrollingIn()) {
-        TouchTracker::giveToMenu(this, touch);
-        return false;
-    }
-    switch (finish.menuTouchDown(touch, stage.promptBack(), [] { decodePrintScreenHanBao(); })) {
-    case DishFinish::Menu::Hit: return true;
-    case DishFinish::Menu::Finished: return false;
-    case DishFinish::Menu::Missed: break;
-    }
-    if (const std::optional<bool> prompt = stage.promptTouchDown(this, touch)) return *prompt;
-    touches.setDownPoint(touch);
-    if (!stage.stage()) return false;
+    if (const std::optional<bool> decided = skeleton::touchDownStart(this, touch, touches, belt, finish, stage,
+                                                                     [] { decodePrintScreenHanBao(); }))
+        return *decided;
     const bool claimed = routeTouchDown(touch);
     TouchTracker::giveToMenu(this, touch);
     return claimed;
@@ -255,30 +245,21 @@ void ButtonMediator::decodeGameEffect(eng::Touch* touch) {
 
 void ButtonMediator::touchEnd(eng::Touch* touch) {
     const eng::Vec2 at = touch->getLocation();
-    if (getDropTargetNode()) onDropEnd(touch);
-    touches.lifted();
-    eng::Node* picked = getClickTargetNode();
-    if (!picked) return;
-    eng::Node* dragged = getDropTargetNode();
-    if (dragged && (isHalf(dragged->getName()) || tools.isTool(dragged->getName()))) {
-        // One last landing or stroke at the lift point.
-        onMove(touch);
-        decodeGameEffect(touch);
-        setClickTargetNode(nullptr);
-        return;
-    }
-    const std::string name = picked->getName();
     // The switch went down under the finger, so the toaster starts wherever the finger lifts: a
-    // finger that slid off the switch still toasts (the switch cannot be pressed twice).
-    if (picked == ovenSwitch()) {
-        touchEndFunc(name, -1);
+    // finger that slid off the switch still toasts (the switch cannot be pressed twice). The
+    // switch is never carried, so nothing else of the lift concerns it.
+    eng::Node* sw = ovenSwitch();
+    if (sw && getClickTargetNode() == sw && !getDropTargetNode()) {
+        touches.lifted();
+        touchEndFunc(sw->getName(), -1);
         setClickTargetNode(nullptr);
         return;
     }
-    if (!touches.isTap(at)) {
-        setClickTargetNode(nullptr);
-        return;
-    }
+    eng::Node* picked = skeleton::liftStart(*this, touch, touches, tools, [this](const std::string& name) {
+        return isHalf(name) || tools.isTool(name);
+    });
+    if (!picked) return;
+    const std::string name = picked->getName();
     hint.removeLater(0.5f);
     if (isBeltBackground(name) || isHalf(name)) {
         setClickTargetNode(nullptr);
