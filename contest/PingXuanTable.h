@@ -80,7 +80,7 @@ inline const EntryRecipe kSandwich{
      {{"haixian"}, "_haixian%d_sanmingzhi_zhizuo.png"},  // asset-range: 1-3
      {{"jiaxian"}, "_jiaxian%d_sanmingzhi_zhizuo.png"},  // asset-range: 1-3
      {{"zalei"}, "_zalei%d_sanmingzhi_zhizuo.png"}},  // asset-range: 1-3
-    500, 450, true, 0.75f};
+    500, 450, true, 0.85f};
 inline const EntryRecipe kDonut{
     "tiantianquan", "2/tiantianquan", {"1"}, {"2/tiantianquan/tiantianquan1_2_zhizuo"}, {},
     {{"tumo"}, "tumo%d_tiantianquan_zhizuo.png"},  // asset-range: 1-3
@@ -88,7 +88,7 @@ inline const EntryRecipe kDonut{
      {{"jianguo"}, "_jianguo%d_tiantianquan_zhizuo.png"},  // asset-range: 1-3
      {{"tangli"}, "_tangli%d_tiantianquan_zhizuo.png"},  // asset-range: 1-3
      {{"shuiguo"}, "_shuiguo%d_tiantianquan_zhizuo.png"}},  // asset-range: 1-3
-    506, 476, true, 0.7f};
+    506, 476, true, 0.9f};
 
 inline const EntryRecipe* const kRecipes[] = {&kPizza, &kCake, &kSushi, &kSandwich, &kDonut};
 
