@@ -239,12 +239,7 @@ TEST_F(DonutTest, TheCaptureIsAlways490By403) {
     dish("tiantianquan1_2_zhizuo")->getParent()->setContentSize({200, 100});
     game.tapNode("backMenuSprite");
     game.tapNode("backMenuSprite");
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "tiantianquan_bc");
-    EXPECT_EQ(target->getPixelsWide(), 490);
-    EXPECT_EQ(target->getPixelsHigh(), 403);
-    EXPECT_EQ(target->getContentSize(), eng::Size(490, 403));
+    test::expectFixedCapture(game, "tiantianquan_bc", 490, 403);
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");

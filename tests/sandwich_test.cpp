@@ -389,12 +389,7 @@ TEST_F(SandwichTest, TheCaptureIsAlways462By418) {
     dishGroup()->setContentSize({200, 100});
     game.tapNode("backMenuSprite");
     game.tapNode("backMenuSprite");
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "sanmingzhi_bc");
-    EXPECT_EQ(target->getPixelsWide(), 462);
-    EXPECT_EQ(target->getPixelsHigh(), 418);
-    EXPECT_EQ(target->getContentSize(), eng::Size(462, 418));
+    test::expectFixedCapture(game, "sanmingzhi_bc", 462, 418);
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");

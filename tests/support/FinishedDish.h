@@ -32,6 +32,14 @@ inline eng::RenderTarget* savedDish(GameHarness& game, const std::string& name, 
     return picture;
 }
 
+// A dish captured at a fixed size: the only dish picture is NAME, of that many pixels and of that
+// content size, whatever size its dish group has.
+inline void expectFixedCapture(GameHarness& game, const std::string& name, int width, int height) {
+    eng::RenderTarget* picture = savedDish(game, name, width, height);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getContentSize(), eng::Size(static_cast<float>(width), static_cast<float>(height)));
+}
+
 // Nearly opaque pixels of straight RGBA data within `tolerance` of the colour in every channel.
 inline int pixelsNear(const std::vector<uint8_t>& rgba, eng::Color3B colour, int tolerance = 24) {
     int n = 0;
