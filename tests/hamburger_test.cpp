@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/GameData.h"
 #include "app/MenuLayer.h"
@@ -17,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextureCache.h"
 #include "platform/Touch.h"
+#include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/ButtonMediator.h"
 #include "workshops/WorkshopKit.h"
@@ -656,27 +656,16 @@ TEST(HamburgerRoadTest, WholeBurgerFromTheFoodChoiceToTheBoxChoice) {
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), 1u);
-    eng::RenderTarget* picture = GameData::getInstance()->dishPictures[0].get();
-    EXPECT_EQ(picture->getName(), "hanbao_bc");
-    EXPECT_EQ(picture->getPixelsWide(), 460);
-    EXPECT_EQ(picture->getPixelsHigh(), 522);
-    const std::string png = (std::filesystem::path(game.outDir()) / "hanbao_bc.png").string();
-    ASSERT_TRUE(picture->saveToFile(png));
+    eng::RenderTarget* picture = test::savedDish(game, "hanbao_bc", 460, 522);
+    ASSERT_NE(picture, nullptr);
 
     // The captured burger: toasted bun, the patty, the cheese, the ketchup and the mustard.
     const std::vector<uint8_t> px = picture->readPixels();
-    auto near = [&](int r, int g, int b) {
-        int n = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            n += px[i + 3] > 200 && std::abs(px[i] - r) < 20 && std::abs(px[i + 1] - g) < 20 && std::abs(px[i + 2] - b) < 20;
-        return n;
-    };
-    EXPECT_GT(near(0xc7, 0x7a, 0x30), 3000) << "toasted top bun";
-    EXPECT_GT(near(0x6b, 0x3a, 0x1e), 1000) << "beef patty";
-    EXPECT_GT(near(0xf9, 0xc6, 0x23), 300) << "cheddar";
-    EXPECT_GT(near(0xd6, 0x2d, 0x20), 1000) << "ketchup";
-    EXPECT_GT(near(0xf2, 0xc2, 0x00), 300) << "mustard";
+    EXPECT_GT(test::pixelsNear(px, {0xc7, 0x7a, 0x30}, 20), 3000) << "toasted top bun";
+    EXPECT_GT(test::pixelsNear(px, {0x6b, 0x3a, 0x1e}, 20), 1000) << "beef patty";
+    EXPECT_GT(test::pixelsNear(px, {0xf9, 0xc6, 0x23}, 20), 300) << "cheddar";
+    EXPECT_GT(test::pixelsNear(px, {0xd6, 0x2d, 0x20}, 20), 1000) << "ketchup";
+    EXPECT_GT(test::pixelsNear(px, {0xf2, 0xc2, 0x00}, 20), 300) << "mustard";
 }
 
 }  // namespace
