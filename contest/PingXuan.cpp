@@ -1,5 +1,6 @@
 #include "contest/PingXuan.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/ADManager.h"
@@ -15,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "workshops/WorkshopKit.h"
 
 using namespace contest;
@@ -33,6 +35,28 @@ std::string withNumber(const char* pattern, int n) {
 
 void setShown(eng::Node* node, bool shown) {
     if (node) node->setVisible(shown);
+}
+
+// The box of the pixels a capture drew on (x right, y down from the first stored row), or an
+// empty box when it drew nothing.
+struct DrawnBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+DrawnBox drawnBox(const eng::Texture& texture) {
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    const uint32_t* px = texture.data();
+    DrawnBox box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[static_cast<size_t>(y) * w + x] >> 24) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x + 1);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
 }
 
 }  // namespace
@@ -201,11 +225,22 @@ void PingXuan::buildEntry(const EntryRecipe& recipe, bool upper) {
         target->visit(dish);
         dish->setVisible(false);
         target->end();
-        eng::Sprite* entry = eng::Sprite::createWithTexture(target->getTexture());
-        // Standing on the card's floor, as large as suits the dish.
-        entry->setAnchorPoint({0.5f, 1.f});
-        entry->setScale(recipe.shownScale);
-        entry->setScaleY(-entry->getScaleY());
+        eng::Texture* texture = target->getTexture();
+        eng::Sprite* entry = eng::Sprite::createWithTexture(texture);
+        // The drawn part of the capture sits in the middle of the card, at its own size or smaller
+        // to fit the card's room for it (captures have empty margins of their own).
+        float scale = 1.f;
+        const DrawnBox box = drawnBox(*texture);
+        if (!box.empty()) {
+            const float w = static_cast<float>(texture->getPixelsWide());
+            const float h = static_cast<float>(texture->getPixelsHigh());
+            entry->setAnchorPoint({(box.left + box.right) * 0.5f / w, 1.f - (box.top + box.bottom) * 0.5f / h});
+            const float toPoints = entry->getContentSize().width / w;
+            scale = std::min({scale, kEntryRoom.width / ((box.right - box.left) * toPoints),
+                              kEntryRoom.height / ((box.bottom - box.top) * toPoints)});
+        }
+        entry->setScale(scale);
+        entry->setScaleY(-scale);
         if (holder) holder->addChild(entry);
     }
 

@@ -36,7 +36,6 @@ struct EntryRecipe {
     int width;                          // pixels; 0: the dish group's width
     int height;
     bool contentIsPixels;               // the target's content size is its pixel size
-    float shownScale;                   // how large the entry shows on its card
 };
 
 inline const std::vector<std::string> kSushiPieces = {"shousi", "shousi_Copy", "shousi_Copy_0", "shousi_Copy_1"};
@@ -57,7 +56,7 @@ inline const EntryRecipe kPizza{
      {{"zhishi"}, "_zhishi%d_pizza_zhizuo.png"},  // asset-range: 1-3
      {{"jiangliao"}, "jiangliao%d_pizza_zhizuo.png"},  // asset-range: 1-3
      {{"shalajiang"}, "shalajiang%d_pizza_zhizuo.png"}},  // asset-range: 1-3
-    0, 522, false, 0.6f};
+    0, 522, false};
 inline const EntryRecipe kCake{
     "dangao", "2/dangao", {"1"}, {"2/dangao/dangao1_2_zhizuo"}, {},
     {{"guojiang"}, "guojiang%d_dangao_zhizuo.png"},  // asset-range: 1-3
@@ -65,13 +64,13 @@ inline const EntryRecipe kCake{
      {{"shuiguo"}, "_shuiguo%d_dangao_zhizuo.png"},  // asset-range: 1-3
      {{"tangguo"}, "_tangguo%d_dangao_zhizuo.png"},  // asset-range: 1-3
      {{"tumo"}, "tumo%d_dangao_zhizuo.png"}},  // asset-range: 1-3
-    0, 522, false, 0.9f};
+    0, 522, false};
 inline const EntryRecipe kSushi{
     "shousi", "4", {"1", "2"}, {"4"}, {},
     {onSushiPieces("haixian", "haixian_Copy"), "_haixian%d_shousi_zhizuo.png"},  // asset-range: 1-3
     {{onSushiPieces("jiang", "jiang_Copy"), "jiang%d_shaozi_shousi.png"},  // asset-range: 1-3
      {{"peiliao"}, "peiliao%d_shousi_zhizuo.png"}},  // asset-range: 1-3
-    788, 988, true, 0.38f};
+    788, 988, true};
 inline const EntryRecipe kSandwich{
     "sanmingzhi", "2/sanmingzhi", {"1"}, {"2/sanmingzhi/mianbaopian_pan_sanmingzhi_zhizuo"},
     {{"mianbaopian2_pan_sanmingzhi_zhizuo", 1.f, {230.5f, 268.f}}},
@@ -80,7 +79,7 @@ inline const EntryRecipe kSandwich{
      {{"haixian"}, "_haixian%d_sanmingzhi_zhizuo.png"},  // asset-range: 1-3
      {{"jiaxian"}, "_jiaxian%d_sanmingzhi_zhizuo.png"},  // asset-range: 1-3
      {{"zalei"}, "_zalei%d_sanmingzhi_zhizuo.png"}},  // asset-range: 1-3
-    500, 450, true, 0.85f};
+    500, 450, true};
 inline const EntryRecipe kDonut{
     "tiantianquan", "2/tiantianquan", {"1"}, {"2/tiantianquan/tiantianquan1_2_zhizuo"}, {},
     {{"tumo"}, "tumo%d_tiantianquan_zhizuo.png"},  // asset-range: 1-3
@@ -88,9 +87,12 @@ inline const EntryRecipe kDonut{
      {{"jianguo"}, "_jianguo%d_tiantianquan_zhizuo.png"},  // asset-range: 1-3
      {{"tangli"}, "_tangli%d_tiantianquan_zhizuo.png"},  // asset-range: 1-3
      {{"shuiguo"}, "_shuiguo%d_tiantianquan_zhizuo.png"}},  // asset-range: 1-3
-    506, 476, true, 0.9f};
+    506, 476, true};
 
 inline const EntryRecipe* const kRecipes[] = {&kPizza, &kCake, &kSushi, &kSandwich, &kDonut};
+
+// The room on a card for the drawn part of an entry, centred on the card's "shiwu" holder.
+inline constexpr eng::Size kEntryRoom{440.f, 340.f};
 
 // The panels slide in to these places and out by this much.
 inline constexpr eng::Vec2 kUpperIn{0.f, 0.f};
