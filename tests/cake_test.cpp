@@ -14,6 +14,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextureCache.h"
 #include "platform/Touch.h"
+#include "tests/support/CanvasPixels.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/DanGao.h"
@@ -107,17 +108,6 @@ protected:
     std::string topping(const char* holder) const {
         eng::Node* h = WorkshopKit::child(dish(), {holder});
         return h && h->getChildrenCount() == 1 ? pictureOf(h->getChildren()[0]) : "";
-    }
-    // Alpha of the cached canvas at a point of the layer sprite's node space.
-    int canvasAlpha(const std::string& canvas, eng::Vec2 p) const {
-        for (const auto& icon : DrawImageManager::getInstance()->getInitImageCache()) {
-            if (icon.name != canvas || !icon.image) continue;
-            const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-            const int w = icon.image->getWidth(), h = icon.image->getHeight();
-            if (x < 0 || x >= w || y < 1 || y > h) return -1;
-            return icon.image->pixels()[4 * (x + w * (h - y)) + 3];
-        }
-        return -1;
     }
     int paintedPixels(const std::string& canvas) const {
         int n = 0;
@@ -332,8 +322,8 @@ TEST_F(CakeTest, PaintingToolsStartOnlyWhenPulledUpAndPaintAtTheNozzle) {
     const eng::Vec2 finger = at(layer) + eng::Vec2(60, 40);
     paintWith("tumo", "naiyoudai1_dangao_zhizuo", finger, finger + eng::Vec2(1, 0));
     const float k = 140 * 0.5f * 0.70710677f;  // the carried bag's picture is 140 high, at scale 1
-    EXPECT_EQ(canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(finger - eng::Vec2(k, k))), 255);
-    EXPECT_EQ(canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(finger + eng::Vec2(45, 45))), 0);
+    EXPECT_EQ(test::canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(finger - eng::Vec2(k, k))), 255);
+    EXPECT_EQ(test::canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(finger + eng::Vec2(45, 45))), 0);
 }
 
 // The carried bag is drawn with its nozzle where it paints: its cap sits just inside the nozzle
@@ -411,7 +401,7 @@ TEST_F(CakeTest, PaintingAfterATapKeepsTheTappedCream) {
 
     const eng::Vec2 finger = at(layer) + eng::Vec2(120, 20);  // paints the right end only
     paintWith("tumo", "naiyoudai2_dangao_zhizuo", finger, finger + eng::Vec2(1, 0));
-    EXPECT_EQ(canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(creamed)), 255);
+    EXPECT_EQ(test::canvasAlpha("naiyoutouming.png", layer->convertToNodeSpace(creamed)), 255);
     EXPECT_EQ(shownAt(creamed), (eng::Color3B{0xff, 0xfa, 0xf0})) << "the tapped cream is still shown";
 }
 

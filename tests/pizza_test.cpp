@@ -14,6 +14,7 @@
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
+#include "tests/support/CanvasPixels.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/Pizza.h"
@@ -133,17 +134,6 @@ protected:
         }
         return n;
     }
-    // Alpha of the cached canvas at a point of the layer sprite's node space.
-    static int canvasAlpha(const std::string& canvas, eng::Vec2 p) {
-        for (const auto& icon : DrawImageManager::getInstance()->getInitImageCache()) {
-            if (icon.name != canvas || !icon.image) continue;
-            const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-            const int w = icon.image->getWidth(), h = icon.image->getHeight();
-            if (x < 0 || x >= w || y < 1 || y > h) return -1;
-            return icon.image->pixels()[4 * (x + w * (h - y)) + 3];
-        }
-        return -1;
-    }
 };
 
 // --- opening and belt ---------------------------------------------------------------------------
@@ -225,9 +215,9 @@ TEST_F(PizzaTest, BrushesAndBottlesPaintAtTheirTipAndBottlesAreCarriedAsTheHambu
     const eng::Vec2 finger = at(pizza()) + eng::Vec2(60, 60);
     paintWith(item(kSauces, "shua_jiangliao2_pizza"), finger, finger + eng::Vec2(1, 0));
     const float brushTip = 240 * 0.5f * 0.70710677f;  // the carried brush is 240 high, turned 45 degrees
-    EXPECT_EQ(canvasAlpha("PizzaJiangLiangTouoMing.png", sauce->convertToNodeSpace(finger - eng::Vec2(brushTip, brushTip))),
+    EXPECT_EQ(test::canvasAlpha("PizzaJiangLiangTouoMing.png", sauce->convertToNodeSpace(finger - eng::Vec2(brushTip, brushTip))),
               255);
-    EXPECT_EQ(canvasAlpha("PizzaJiangLiangTouoMing.png", sauce->convertToNodeSpace(finger)), 0);
+    EXPECT_EQ(test::canvasAlpha("PizzaJiangLiangTouoMing.png", sauce->convertToNodeSpace(finger)), 0);
     EXPECT_EQ(DrawImageManager::getInstance()->getDrawImageCache().back().name, "jiangliao2_pizza_zhizuo.png");
     EXPECT_TRUE(item(kSauces, "shua_jiangliao2_pizza")->isVisible()) << "the brush is back on the belt";
 

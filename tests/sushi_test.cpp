@@ -14,6 +14,7 @@
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
+#include "tests/support/CanvasPixels.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/ShouSi.h"
@@ -127,16 +128,6 @@ protected:
         game.wait(1.05f + 0.5f + 3.05f);
         ASSERT_TRUE(stage({"4"})->isVisible());
     }
-    int canvasAlpha(eng::Vec2 layerPoint) const {
-        for (const auto& icon : DrawImageManager::getInstance()->getInitImageCache()) {
-            if (icon.name != "mi_shousi_zhizuoTouMing.png" || !icon.image) continue;
-            const int x = static_cast<int>(layerPoint.x), y = static_cast<int>(layerPoint.y);
-            const int w = icon.image->getWidth(), h = icon.image->getHeight();
-            if (x < 0 || x >= w || y < 1 || y > h) return -1;
-            return icon.image->pixels()[4 * (x + w * (h - y)) + 3];
-        }
-        return -1;
-    }
 };
 
 // --- the tub, the paddle and the rice --------------------------------------------------------
@@ -215,8 +206,10 @@ TEST_F(SushiTest, TheFirstTouchOfTheRiceEndsTheRiceStepAtTheLift) {
     const float h = 200.f;  // the carried paddle's height, at scale 1 on this window
     const eng::Vec2 head = edge - eng::Vec2(0.5f * h * 0.806087f, 0.5f * h * 0.591797f);
     game.wait(0.1f);
-    EXPECT_EQ(canvasAlpha(rice->convertToNodeSpace(head)), 255) << "rice is spread at the paddle's head";
-    EXPECT_EQ(canvasAlpha(rice->convertToNodeSpace({riceRight - 300, 440})), 0);
+    const char* canvas = "mi_shousi_zhizuoTouMing.png";
+    EXPECT_EQ(test::canvasAlpha(canvas, rice->convertToNodeSpace(head)), 255)
+        << "rice is spread at the paddle's head";
+    EXPECT_EQ(test::canvasAlpha(canvas, rice->convertToNodeSpace({riceRight - 300, 440})), 0);
     game.wait(0.45f);
     EXPECT_FLOAT_EQ(table(kTub)->getPositionX(), 1607.5f) << "tub and paddle leave to the right";
     EXPECT_FLOAT_EQ(table("mipen1_1_shousi_zhizuo")->getPositionX(), 1607.5f);
@@ -413,7 +406,8 @@ TEST_F(SushiTest, LineTwoBeforeLineOneOnlySounds) {
     game.sounds();
     stroke({knife, knife + eng::Vec2(-10, 10), onLine2, onLine2 + eng::Vec2(0, -20)});
     const std::vector<std::string> sounds = game.sounds();
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "tiedongxi.mp3"), 2) << "on every move that touches it";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "tiedongxi.mp3"), 2)
+        << "on every move that touches it";
     EXPECT_TRUE(line2->isVisible());
     EXPECT_TRUE(line1->isVisible());
     EXPECT_FALSE(room()->isFirstCutDone());
@@ -518,7 +512,8 @@ TEST_F(SushiTest, AGarnishDroppedPopsBackSmallerThanTheOthers) {
                  {2, "peiliao", "peiliao2_shousi_zhizuo", "peiliao", 0.84f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        while (room()->getBelt().currentPage() > -c.page) turnRight(1);
+        while (room()->getBelt().currentPage() > -c.page)
+            turnRight(1);
         eng::Node* belt = item(c.pageName, c.item);
         const eng::Vec2 home = at(belt);
         eng::Node* holder = WorkshopKit::childAt(stage({"4"}), c.holder);
@@ -540,14 +535,16 @@ TEST_F(SushiTest, ToppingsLandWhereverAChildDropsThemOnAPiece) {
         const char* piece;   // the drop is relative to this piece's box
         eng::Vec2 share;     // of the piece's box, from its lower left corner
         const char* holder;  // a holder that shows the picture afterwards
-    } cases[] = {{0, "haixian", "haixian1_shousi_zhizuo", "shousi_Copy_1", {0.5f, 0.08f}, "shousi/haixian"},
-                 {0, "haixian", "haixian3_shousi_zhizuo", "shousi", {0.1f, 0.5f}, "shousi_Copy_0/haixian_Copy"},
-                 {1, "jiang", "jiang2_shousi_zhizuo", "shousi_Copy", {0.5f, 0.06f}, "shousi_Copy_1/jiang_Copy"},
-                 {1, "jiang", "jiang3_shousi_zhizuo", "shousi_Copy_0", {0.92f, 0.5f}, "shousi/jiang"},
-                 {2, "peiliao", "peiliao1_shousi_zhizuo", "shousi_Copy_1", {0.5f, -0.25f}, "peiliao"}};
+    } cases[] = {
+        {0, "haixian", "haixian1_shousi_zhizuo", "shousi_Copy_1", {0.5f, 0.08f}, "shousi/haixian"},
+        {0, "haixian", "haixian3_shousi_zhizuo", "shousi", {0.1f, 0.5f}, "shousi_Copy_0/haixian_Copy"},
+        {1, "jiang", "jiang2_shousi_zhizuo", "shousi_Copy", {0.5f, 0.06f}, "shousi_Copy_1/jiang_Copy"},
+        {1, "jiang", "jiang3_shousi_zhizuo", "shousi_Copy_0", {0.92f, 0.5f}, "shousi/jiang"},
+        {2, "peiliao", "peiliao1_shousi_zhizuo", "shousi_Copy_1", {0.5f, -0.25f}, "peiliao"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        while (room()->getBelt().currentPage() > -c.page) turnRight(1);
+        while (room()->getBelt().currentPage() > -c.page)
+            turnRight(1);
         eng::Node* piece = stage({"4", c.piece});
         const eng::Size size = piece->getContentSize();
         const eng::Vec2 drop = piece->convertToWorldSpace({c.share.x * size.width, c.share.y * size.height});
@@ -562,7 +559,8 @@ TEST_F(SushiTest, ToppingsLandWhereverAChildDropsThemOnAPiece) {
 TEST_F(SushiTest, VegetableStripsLandNearTheTopOfTheRice) {
     toFillings();
     eng::Node* rice = table("mi_shousi_zhizuo");
-    const eng::Vec2 drop = rice->convertToWorldSpace({0.5f * rice->getContentSize().width, 0.88f * rice->getContentSize().height});
+    const eng::Vec2 drop = rice->convertToWorldSpace(
+        {0.5f * rice->getContentSize().width, 0.88f * rice->getContentSize().height});
     const eng::Vec2 home = at(item("shucaitiao", "shucaitiao2_shousi_zhizuo"));
     stroke({home, home + eng::Vec2(5, 40), drop});
     EXPECT_EQ(pictureOf(stage({"2", "shucai"})), "_shucaitiao2_shousi_zhizuo.png");
@@ -611,7 +609,9 @@ TEST_F(SushiTest, BackKeyAsksTheHostToConfirm) {
 // carried paddle flies home, and the room listens again.
 TEST_F(SushiTest, ACancelledTouchLeavesNothingHeld) {
     start();
-    auto cancel = [&](eng::Vec2 p) { eng::Director::getInstance()->getEventDispatcher().touchCancelled(0, p); };
+    auto cancel = [&](eng::Vec2 p) {
+        eng::Director::getInstance()->getEventDispatcher().touchCancelled(0, p);
+    };
     const eng::Vec2 tub = at(table(kTub)) - eng::Vec2(0, 50);
     game.down(tub);
     cancel(tub);
@@ -659,7 +659,8 @@ TEST(SushiWideTest, TheKnifeCaughtOnItsWayOutBringsThePiecesOnce) {
     }
     game.wait(3.f);
     ASSERT_TRUE(node("3")->isVisible());
-    std::vector<eng::Vec2> cut = {at(node("3/dao1_shousi_zhizuo")), at(node("3/dao1_shousi_zhizuo")) + eng::Vec2(-5, 5)};
+    std::vector<eng::Vec2> cut = {at(node("3/dao1_shousi_zhizuo")),
+                                  at(node("3/dao1_shousi_zhizuo")) + eng::Vec2(-5, 5)};
     for (const char* line : {"3/xuxian1_shousi_zhizuo", "3/xuxian2_shousi_zhizuo", "3/xuxian3_shousi_zhizuo"})
         cut.push_back(at(node(line)));
     stroke(cut);
@@ -684,7 +685,8 @@ TEST_F(SushiTest, RandomTouchesInEveryStepLeaveTheRoomListening) {
             const int moves = eng::rand(0, 6);
             for (int m = 0; m < moves; ++m) {
                 game.frames(eng::rand(1, 8));
-                p += eng::Vec2(static_cast<float>(eng::rand(-90, 90)), static_cast<float>(eng::rand(-90, 90)));
+                p +=
+                    eng::Vec2(static_cast<float>(eng::rand(-90, 90)), static_cast<float>(eng::rand(-90, 90)));
                 game.move(p);
             }
             game.frames(eng::rand(0, 10));
@@ -767,7 +769,8 @@ TEST(SushiRoadTest, WholeSushiFromTheFoodChoiceToTheBoxChoice) {
 
     std::vector<eng::Vec2> cut = {at(node("3/dao1_shousi_zhizuo"))};
     cut.push_back(cut[0] + eng::Vec2(-5, 5));
-    for (const char* line : {"3/xuxian1_shousi_zhizuo", "3/xuxian2_shousi_zhizuo", "3/xuxian3_shousi_zhizuo"}) {
+    for (const char* line :
+         {"3/xuxian1_shousi_zhizuo", "3/xuxian2_shousi_zhizuo", "3/xuxian3_shousi_zhizuo"}) {
         cut.push_back(at(node(line)) + eng::Vec2(0, 60 * s));
         cut.push_back(at(node(line)) - eng::Vec2(0, 60 * s));
     }
