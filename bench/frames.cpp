@@ -4,7 +4,7 @@
 // and the worst frame, and what each room switch costs: the update work of its frames (building
 // the new scene, entering it, destroying the old one) and the pictures it decodes.
 //
-//   bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--benchmark_filter REGEX]
+//   bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--csv FILE] [--benchmark_filter REGEX]
 //
 // Each script is played N times (3 by default); a frame's time is its median over the plays. The
 // filter picks scripts by "frames/NAME". After a script, every room it visited is built once more,
@@ -103,12 +103,15 @@ std::string fitScript(const std::string& text, eng::Size window) {
 struct Frame {
     std::string room;
     double base = 0, now = 0;  // milliseconds: today's renderer, the current one
+    long changed = 0;          // pixels the current renderer drew again
+    std::string script;
+    int index = 0;  // in its play
 };
 
 struct Switch {
     std::string room;
     double ms = 0;
-    std::size_t decoded = 0;
+    std::size_t decoded = 0, released = 0;
     bool later = false;  // the room was on screen before in this play
 };
 
@@ -124,6 +127,7 @@ struct Options {
     std::vector<eng::Size> sizes{{768, 1024}, {1080, 1920}};
     eng::RenderOptions render;
     std::string filter = ".";
+    std::string csv;  // every frame's times, for a closer look
 };
 
 Play playOnce(const Script& script, eng::Size window, const Options& options) {
@@ -145,33 +149,41 @@ Play playOnce(const Script& script, eng::Size window, const Options& options) {
 
     eng::Scene* shown = director->getRunningScene();
     std::vector<std::string> seen;
-    auto noteSwitch = [&](double ms, std::size_t decoded) {
+    // Pictures decoded and released since a count.
+    struct Counts {
+        std::size_t decoded = 0, released = 0;
+    };
+    auto counts = [&] { return Counts{cache->decodedCount(), cache->releasedCount()}; };
+    auto noteSwitch = [&](double ms, Counts since) {
         shown = director->getRunningScene();
         const std::string room = game.currentRoom();
         const bool later = std::find(seen.begin(), seen.end(), room) != seen.end();
         if (!later) seen.push_back(room);
-        play.switches.push_back({room, ms, decoded, later});
+        const Counts c = counts();
+        play.switches.push_back({room, ms, c.decoded - since.decoded, c.released - since.released, later});
     };
 
     Clock::time_point stepStart;
-    std::size_t decodedAtStart = 0, decodedBeforeLast = 0;
+    Counts atStart, beforeLast;
     double lastStepMs = 0;
     bool baseFirst = true;
     director->setStepHooks(
         [&] {
             stepStart = Clock::now();
-            decodedAtStart = cache->decodedCount();
+            atStart = counts();
         },
         [&] {
             const double stepMs = msSince(stepStart);
             // A scene that appeared in this step was made in the one before.
-            if (director->getRunningScene() != shown)
-                noteSwitch(lastStepMs + stepMs, cache->decodedCount() - decodedBeforeLast);
+            if (director->getRunningScene() != shown) noteSwitch(lastStepMs + stepMs, beforeLast);
             lastStepMs = stepMs;
-            decodedBeforeLast = decodedAtStart;
+            beforeLast = atStart;
             eng::Scene* scene = director->getRunningScene();
             if (!scene) return;
-            Frame frame{game.currentRoom()};
+            Frame frame;
+            frame.room = game.currentRoom();
+            frame.script = script.name;
+            frame.index = static_cast<int>(play.frames.size());
             auto draw = [&](eng::Renderer& r, double& ms) {
                 const Clock::time_point t0 = Clock::now();
                 r.render(scene, w, h);
@@ -186,6 +198,7 @@ Play playOnce(const Script& script, eng::Size window, const Options& options) {
                 draw(base, frame.base);
             }
             baseFirst = !baseFirst;
+            for (const eng::PixelRect& r : now.changedRects()) frame.changed += r.area();
             if (std::memcmp(base.framebuffer(), now.framebuffer(), static_cast<std::size_t>(w) * h * 4) != 0)
                 ++play.differing;
             play.frames.push_back(std::move(frame));
@@ -194,11 +207,11 @@ Play playOnce(const Script& script, eng::Size window, const Options& options) {
     host::RunnerHooks hooks = game.hooks();
     const auto build = hooks.buildRoom;
     hooks.buildRoom = [&](int room) {
-        const std::size_t decoded = cache->decodedCount();
+        const Counts before = counts();
         const Clock::time_point t0 = Clock::now();
         build(room);
         director->applyPendingScene();
-        noteSwitch(msSince(t0), cache->decodedCount() - decoded);
+        noteSwitch(msSince(t0), before);
     };
     std::ostringstream sink, errors;
     host::ScriptRunner runner(hooks, out.string(), sink, errors);
@@ -321,18 +334,20 @@ void printSwitches(const std::vector<eng::Size>& sizes, const std::vector<std::v
             if (std::find(rooms.begin(), rooms.end(), s.room) == rooms.end()) rooms.push_back(s.room);
     std::sort(rooms.begin(), rooms.end(), roomBefore);
 
-    std::cout << "\nRoom switches: ms of update work (first visit / worst later visit), pictures decoded:\n\n| room |";
+    std::cout << "\nRoom switches: ms of update work (first visit / worst later visit), pictures decoded and "
+                 "released (the most in one switch):\n\n| room |";
     for (eng::Size s : sizes) std::cout << " " << sizeName(s) << " |";
-    std::cout << " pictures decoded (first / later) |\n|---|";
+    std::cout << " decoded, first / later | released |\n|---|";
     for (std::size_t i = 0; i < sizes.size(); ++i) std::cout << "---|";
-    std::cout << "---|\n";
+    std::cout << "---|---|\n";
     for (const std::string& room : rooms) {
         std::cout << "| " << roomLabel(room) << " |";
-        std::size_t firstDecoded = 0, laterDecoded = 0;
+        std::size_t firstDecoded = 0, laterDecoded = 0, released = 0;
         for (const auto& list : switches) {
             double first = -1, later = -1;
             for (const Switch& s : list) {
                 if (s.room != room) continue;
+                released = std::max(released, s.released);
                 if (s.later) {
                     later = std::max(later, s.ms);
                     laterDecoded = std::max(laterDecoded, s.decoded);
@@ -343,7 +358,7 @@ void printSwitches(const std::vector<eng::Size>& sizes, const std::vector<std::v
             }
             std::cout << " " << (first < 0 ? "-" : fixed(first)) << " / " << (later < 0 ? "-" : fixed(later)) << " |";
         }
-        std::cout << " " << firstDecoded << " / " << laterDecoded << " |\n";
+        std::cout << " " << firstDecoded << " / " << laterDecoded << " | " << released << " |\n";
     }
 }
 
@@ -382,10 +397,13 @@ int main(int argc, char** argv) {
                 }
                 options.sizes.push_back(size);
             }
+        } else if (arg == "--csv") {
+            options.csv = value;
         } else if (arg == "--benchmark_filter") {
             options.filter = value;
         } else {
-            std::cerr << "usage: bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--benchmark_filter REGEX]\n";
+            std::cerr << "usage: bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--csv FILE] "
+                         "[--benchmark_filter REGEX]\n";
             return 2;
         }
     }
@@ -428,5 +446,14 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < options.sizes.size(); ++i) printFrames(options.sizes[i], frames[i]);
     printSwitches(options.sizes, switches);
     for (const std::string& p : problems) std::cout << "\nscript stopped: " << p;
+    if (!options.csv.empty()) {
+        std::ofstream csv(options.csv);
+        csv << "size,script,frame,room,today_ms,now_ms,changed_pixels\n";
+        for (std::size_t i = 0; i < options.sizes.size(); ++i)
+            for (const Frame& f : frames[i])
+                csv << static_cast<int>(options.sizes[i].width) << "x" << static_cast<int>(options.sizes[i].height)
+                    << "," << f.script << "," << f.index << "," << f.room << "," << f.base << "," << f.now << ","
+                    << f.changed << "\n";
+    }
     return 0;
 }

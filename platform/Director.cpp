@@ -5,6 +5,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/TextureCache.h"
 
 namespace eng {
 
@@ -42,7 +43,10 @@ void Director::applyPendingScene() {
         old->onExit();
         old->cleanup();
     }
-    // `old` drops the last reference here unless someone else still holds the scene.
+    // The old scene goes here unless someone else still holds it; then the pictures only it
+    // showed join the texture cache's reserve, which keeps to its budget.
+    old.reset();
+    TextureCache::getInstance()->trimUnused();
 }
 
 void Director::step(float dt) {

@@ -243,7 +243,62 @@ std::vector<PixelRect> joinBoxes(std::vector<PixelRect> boxes) {
 // would cost more than it saves.
 constexpr long kParallelPixels = 96 * 1024;
 
+// Resampled copies are made in tiles of this many rows and columns, aligned to the surface; bands
+// of a frame start at multiples of kTileRows, so that every tile lies in one band.
+constexpr int kTileRows = 32, kTileCols = 512;
+
+inline int floorTo(int v, int step) {
+    return (v >= 0 ? v : v - step + 1) / step * step;
+}
+
 }  // namespace
+
+// --- resampled copies ----------------------------------------------------------------------
+
+// A picture drawn with the same scale and place frame after frame, resampled into a copy of its
+// own: drawing it again is a plain copy of pixels, and the same pixels. A window frame makes the
+// copy in tiles as it needs them, each by the thread drawing the band the tile lies in.
+struct Renderer::Resampled {
+    RefPtr<Texture> texture;  // held so that the key's address stays this texture's
+    uint64_t version = 0;
+    float a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+    pixman_image_t* target = nullptr;  // the surface it was made for
+    IRect box;                          // where it lands on that surface
+    unsigned lastPass = 0;
+    // Premultiplied, box-sized; none until the picture is seen a second time.
+    std::unique_ptr<uint32_t[]> pixels;
+    std::size_t area = 0;
+    // What the copy is made from.
+    Bits source;
+    pixman_transform_t toTexture{};
+    AffineSource affine{};
+    bool ownTurned = false;  // by the renderer's turned loop, else by pixman
+    // Tiles row by row: 0 not made yet, 1 made, 2 made and wholly opaque.
+    int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0;
+    std::vector<uint8_t> tiles;
+
+    int width() const { return box.x1 - box.x0; }
+    Bits bits() const { return {pixels.get(), PIXMAN_a8r8g8b8, width(), box.y1 - box.y0, width() * 4}; }
+    void layTiles() {
+        tileX0 = floorTo(box.x0, kTileCols);
+        tileY0 = floorTo(box.y0, kTileRows);
+        tilesWide = (box.x1 - tileX0 + kTileCols - 1) / kTileCols;
+        tilesHigh = (box.y1 - tileY0 + kTileRows - 1) / kTileRows;
+        tiles.assign(static_cast<std::size_t>(tilesWide) * tilesHigh, 0);
+    }
+    IRect tile(int i, int j) const {
+        const IRect t{tileX0 + i * kTileCols, tileY0 + j * kTileRows, tileX0 + (i + 1) * kTileCols,
+                      tileY0 + (j + 1) * kTileRows};
+        return intersect(t, box);
+    }
+    // The tiles that cover r, as [i0, i1) x [j0, j1).
+    void tilesOver(const IRect& r, int& i0, int& i1, int& j0, int& j1) const {
+        i0 = (r.x0 - tileX0) / kTileCols;
+        i1 = (r.x1 - 1 - tileX0) / kTileCols + 1;
+        j0 = (r.y0 - tileY0) / kTileRows;
+        j1 = (r.y1 - 1 - tileY0) / kTileRows + 1;
+    }
+};
 
 // --- operations ----------------------------------------------------------------------------
 
@@ -266,15 +321,22 @@ struct Renderer::Op {
 
     // How to carry it out.
     Bits src;
-    int ox = 0, oy = 0;  // copies: where the source's top-left pixel lands
+    int ox = 0, oy = 0;           // copies: where the source's top-left pixel lands
+    Resampled* copy = nullptr;    // a resampled copy, made as the frame needs it
     pixman_transform_t toTexture{};  // transformed: surface pixels to source pixels
     AffineSource affine{};           // turned
     RefPtr<Texture> hold;            // keeps tinted and particle copies alive until the frame is drawn
 
+    // What kind of pixels it makes. A resampled picture makes the same pixels drawn directly, by
+    // the turned loop or from its copy, so how it is drawn does not count.
+    int look() const {
+        if (kind == Kind::copy) return fromCopy ? 1 : 0;
+        return kind == Kind::transformed || kind == Kind::turned ? 1 : static_cast<int>(kind);
+    }
+
     bool sameDrawing(const Op& o) const {
-        if (kind != o.kind || fromCopy != o.fromCopy || nearest != o.nearest || over != o.over ||
-            opacity != o.opacity || color != o.color || stamp != o.stamp || format != o.format || !(box == o.box) ||
-            !(clip == o.clip) || ox != o.ox || oy != o.oy)
+        if (look() != o.look() || nearest != o.nearest || over != o.over || opacity != o.opacity ||
+            color != o.color || stamp != o.stamp || format != o.format || !(box == o.box) || !(clip == o.clip))
             return false;
         for (int i = 0; i < 6; ++i)
             if (m[i] != o.m[i]) return false;
@@ -284,7 +346,7 @@ struct Renderer::Op {
     }
 
     std::size_t hash() const {
-        std::size_t h = static_cast<std::size_t>(kind);
+        std::size_t h = static_cast<std::size_t>(look());
         mix(h, stamp);
         mix(h, color);
         mix(h, opacity);
@@ -302,7 +364,7 @@ struct Renderer::Painter {
         for (pixman_image_t* mask : masks)
             if (mask) pixman_image_unref(mask);
         if (solid) pixman_image_unref(solid);
-        for (auto& [data, w] : wrappers) pixman_image_unref(w.image);
+        for (auto& [key, w] : wrappers) pixman_image_unref(w.image);
     }
 
     // Draws into the surface itself (the calling thread drawing a tree).
@@ -347,20 +409,19 @@ private:
     }
     // An image of this thread's own on a picture's pixels, untransformed.
     pixman_image_t* image(const Bits& bits) {
-        auto it = wrappers.find(bits.data);
+        const Key key{bits.data, bits.format};
+        auto it = wrappers.find(key);
         if (it != wrappers.end() && it->second.bits == bits) return it->second.image;
         if (it != wrappers.end()) {
             pixman_image_unref(it->second.image);
             wrappers.erase(it);
         }
-        if (wrappers.size() >= 4096) {
-            for (auto& [data, w] : wrappers) pixman_image_unref(w.image);
-            wrappers.clear();
-        }
         pixman_image_t* img = pixman_image_create_bits(bits.format, bits.width, bits.height, bits.data, bits.stride);
-        wrappers[bits.data] = {bits, img};
+        wrappers[key] = {bits, img};
         return img;
     }
+    // Makes the tiles of a copy that r needs and tells whether they are all opaque.
+    bool makeTiles(Resampled& copy, const IRect& r);
 
     pixman_image_t* dest = nullptr;
     bool ownDest = false;
@@ -372,19 +433,72 @@ private:
         Bits bits;
         pixman_image_t* image;
     };
-    std::unordered_map<const uint32_t*, Wrapper> wrappers;
+    struct Key {
+        const uint32_t* data;
+        pixman_format_code_t format;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.data) ^ static_cast<std::size_t>(k.format);
+        }
+    };
+    std::unordered_map<Key, Wrapper, KeyHash> wrappers;
 };
+
+bool Renderer::Painter::makeTiles(Resampled& copy, const IRect& r) {
+    int i0, i1, j0, j1;
+    copy.tilesOver(r, i0, i1, j0, j1);
+    bool opaque = true;
+    const int bw = copy.width();
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+            uint8_t& state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
+            if (state == 0) {
+                const IRect t = copy.tile(i, j);
+                uint32_t* first = copy.pixels.get() + static_cast<std::size_t>(t.y0 - copy.box.y0) * bw + (t.x0 - copy.box.x0);
+                for (int y = t.y0; y < t.y1; ++y) std::fill_n(first + static_cast<std::size_t>(y - t.y0) * bw, t.x1 - t.x0, 0u);
+                if (copy.ownTurned) {
+                    compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255);
+                } else {
+                    pixman_image_t* src = image(copy.source);
+                    pixman_image_set_transform(src, &copy.toTexture);
+                    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, image(copy.bits()), t.x0, t.y0, 0, 0,
+                                             t.x0 - copy.box.x0, t.y0 - copy.box.y0, t.x1 - t.x0, t.y1 - t.y0);
+                    pixman_image_set_transform(src, nullptr);
+                    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+                }
+                uint32_t all = 0xff000000u;
+                for (int y = t.y0; y < t.y1; ++y) {
+                    const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw;
+                    for (int x = 0; x < t.x1 - t.x0; ++x) all &= row[x];
+                }
+                state = (all & 0xff000000u) == 0xff000000u ? 2 : 1;
+            }
+            opaque = opaque && state == 2;
+        }
+    return opaque;
+}
 
 void Renderer::Painter::paint(const Op& op, const IRect& area) {
     const IRect r = intersect(op.box, area);
     if (r.empty() || !dest) return;
+    if (wrappers.size() >= 4096) {  // pictures come and go: forget the images of old ones
+        for (auto& [key, w] : wrappers) pixman_image_unref(w.image);
+        wrappers.clear();
+    }
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
     pixman_image_t* m = op.opacity < 255 ? mask(op.opacity) : nullptr;
     switch (op.kind) {
-    case Op::Kind::copy:
-        pixman_image_composite32(PIXMAN_OP_OVER, image(op.src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0, r.y0,
-                                 w, h);
+    case Op::Kind::copy: {
+        Bits src = op.src;
+        // Wholly opaque parts of a copy (a background) are a plain copy of pixels.
+        if (op.copy && makeTiles(*op.copy, r)) src.format = PIXMAN_x8r8g8b8;
+        pixman_image_composite32(PIXMAN_OP_OVER, image(src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0, r.y0, w,
+                                 h);
         break;
+    }
     case Op::Kind::transformed: {
         pixman_image_t* src = image(op.src);
         pixman_image_set_transform(src, &op.toTexture);
@@ -429,7 +543,7 @@ Renderer::~Renderer() {
     ops_.clear();
     lastOps_.clear();
     painters_.clear();
-    for (Resampled& entry : resampled_) dropResampled(entry);
+    resampled_.clear();
     if (framebufferImage_) pixman_image_unref(framebufferImage_);
 }
 
@@ -581,15 +695,18 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     }
     if (!workers_ || workers_->size() != threads) workers_ = std::make_unique<WorkerPool>(threads);
     while (static_cast<int>(painters_.size()) < threads) painters_.push_back(std::make_unique<Painter>());
-    // Bands of rows over the damaged extent, more bands than threads so that busy rows share out.
+    // Bands of rows over the damaged extent, more bands than threads so that busy rows share out,
+    // each a whole number of copy tiles high.
     IRect all = areas.front();
     for (const IRect& a : areas) all = unite(all, a);
-    const int bands = std::min(threads * 3, all.y1 - all.y0);
-    const int rows = (all.y1 - all.y0 + bands - 1) / bands;
+    const int top = floorTo(all.y0, kTileRows);
+    const int wanted = threads * 3;
+    const int rows = std::max(kTileRows, (all.y1 - top + wanted - 1) / wanted / kTileRows * kTileRows);
+    const int bands = (all.y1 - top + rows - 1) / rows;
     workers_->run(bands, [&](int band, int worker) {
         Painter& painter = *painters_[static_cast<std::size_t>(worker)];
         painter.targetBits(fb);
-        const IRect slab{all.x0, all.y0 + band * rows, all.x1, std::min(all.y1, all.y0 + (band + 1) * rows)};
+        const IRect slab{all.x0, top + band * rows, all.x1, std::min(all.y1, top + (band + 1) * rows)};
         for (const IRect& a : areas) {
             const IRect part = intersect(a, slab);
             if (!part.empty()) paintArea(painter, part);
@@ -629,9 +746,9 @@ void Renderer::drawTree(Node* root, pixman_image_t* surface, int width, int heig
     }
     // A new pass: resampled copies not used in the previous one go.
     ++pass_;
-    for (Resampled& entry : resampled_)
-        if (entry.lastPass + 1 < pass_) dropResampled(entry);
-    std::erase_if(resampled_, [](const Resampled& e) { return !e.texture; });
+    for (auto& entry : resampled_)
+        if (entry->lastPass + 1 < pass_) dropResampled(*entry);
+    std::erase_if(resampled_, [](const std::unique_ptr<Resampled>& e) { return !e->texture; });
     beginSurface(surface, width, height, rowsBottomUp);
     visit(root, AffineTransform::identity(), 255, Color3B::WHITE);
     endSurface();
@@ -640,16 +757,20 @@ void Renderer::drawTree(Node* root, pixman_image_t* surface, int width, int heig
 void Renderer::setCacheResampled(bool on) {
     cacheResampled_ = on;
     if (!on) {
-        for (Resampled& entry : resampled_) dropResampled(entry);
+        for (auto& entry : resampled_) dropResampled(*entry);
         resampled_.clear();
     }
 }
 
+void Renderer::setOwnTurnedPath(bool on) {
+    ownTurnedPath_ = on;
+    lastValid_ = false;  // turned pictures come out a little differently: draw the next frame whole
+}
+
 void Renderer::dropResampled(Resampled& entry) {
-    if (entry.image) pixman_image_unref(entry.image);
-    entry.image = nullptr;
-    resampledPixels_ -= entry.pixels.size();
-    entry.pixels = {};
+    resampledPixels_ -= entry.area;
+    entry.area = 0;
+    entry.pixels.reset();
     entry.texture.reset();
 }
 
@@ -669,32 +790,46 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     if (area < 1024) return nullptr;
 
     Resampled* entry = nullptr;
-    for (Resampled& e : resampled_)
-        if (e.texture.get() == texture && e.version == texture->getVersion() && e.a == m.a && e.b == m.b &&
-            e.c == m.c && e.d == m.d && e.tx == m.tx && e.ty == m.ty && e.target == surface_ &&
-            e.box.x0 == box.x0 && e.box.y0 == box.y0 &&
-            e.box.x1 == box.x1 && e.box.y1 == box.y1) {
-            entry = &e;
+    for (auto& e : resampled_)
+        if (e->texture.get() == texture && e->version == texture->getVersion() && e->a == m.a && e->b == m.b &&
+            e->c == m.c && e->d == m.d && e->tx == m.tx && e->ty == m.ty && e->target == surface_ && e->box == box) {
+            entry = e.get();
             break;
         }
     if (!entry) {
         // First sighting: remember it; a picture that moves never comes back with the same key.
-        resampled_.push_back(
-            {texture, texture->getVersion(), m.a, m.b, m.c, m.d, m.tx, m.ty, surface_, box, {}, nullptr, pass_});
+        auto e = std::make_unique<Resampled>();
+        e->texture = RefPtr<Texture>(texture);
+        e->version = texture->getVersion();
+        e->a = m.a, e->b = m.b, e->c = m.c, e->d = m.d, e->tx = m.tx, e->ty = m.ty;
+        e->target = surface_;
+        e->box = box;
+        e->lastPass = pass_;
+        resampled_.push_back(std::move(e));
         return nullptr;
     }
     entry->lastPass = pass_;
-    if (entry->image) return entry;
+    if (entry->pixels) return entry;
     if (resampledPixels_ + area > budget) return nullptr;
 
-    // Seen again unchanged: resample it once into its own box.
-    const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
-    entry->pixels.assign(area, 0);
+    // Seen again unchanged: it gets a copy.
+    entry->pixels.reset(new uint32_t[area]);
+    entry->area = area;
     resampledPixels_ += area;
-    if (turned && ownTurnedPath_) {
-        compositeAffineBilinear(source, entry->pixels.data(), bw, box.x0, box.y0, box, box, 255);
+    entry->source = bitsOf(src);
+    entry->toTexture = toTexture;
+    entry->affine = source;
+    entry->ownTurned = turned && ownTurnedPath_;
+    entry->layTiles();
+    if (recording_) return entry;  // a window frame makes the tiles it needs as it draws them
+
+    // Drawn as the tree is walked: resample the whole copy now.
+    const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+    std::fill_n(entry->pixels.get(), area, 0u);
+    if (entry->ownTurned) {
+        compositeAffineBilinear(source, entry->pixels.get(), bw, box.x0, box.y0, box, box, 255);
     } else {
-        pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh, entry->pixels.data(), bw * 4);
+        pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh, entry->pixels.get(), bw * 4);
         pixman_image_set_transform(src, &toTexture);
         pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, copy, box.x0, box.y0, 0, 0, 0, 0, bw, bh);
@@ -704,10 +839,8 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     }
     // Wholly opaque copies (a background) are drawn as a plain copy of pixels.
     uint32_t all8 = 0xff000000u;
-    for (uint32_t px : entry->pixels) all8 &= px;
-    const bool opaque = (all8 & 0xff000000u) == 0xff000000u;
-    entry->image = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, bw, bh, entry->pixels.data(),
-                                            bw * 4);
+    for (std::size_t i = 0; i < area; ++i) all8 &= entry->pixels[i];
+    std::fill(entry->tiles.begin(), entry->tiles.end(), (all8 & 0xff000000u) == 0xff000000u ? 2 : 1);
     return entry;
 }
 
@@ -895,7 +1028,8 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
         if (Resampled* copy = resampled(texture, src, source, m, t, turned)) {
             op.kind = Op::Kind::copy;
             op.fromCopy = true;
-            op.src = bitsOf(copy->image);
+            op.copy = copy;
+            op.src = copy->bits();
             op.ox = copy->box.x0;
             op.oy = copy->box.y0;
             emit(std::move(op));

@@ -102,7 +102,7 @@ public:
 
     // Turned pictures are resampled by the renderer's own bilinear loop (1.5 to 2 times faster than
     // pixman's generic one, same sampling); false hands them to pixman, for comparisons.
-    void setOwnTurnedPath(bool on) { ownTurnedPath_ = on; }
+    void setOwnTurnedPath(bool on);
     // Still, scaled pictures are resampled once and then copied (same pixels); false resamples
     // them every frame, for comparisons and benchmarks.
     void setCacheResampled(bool on);
@@ -158,21 +158,11 @@ private:
 
     // Resampled copies of pictures that are drawn with the same scale and place frame after
     // frame (backgrounds, a room's still items): drawing such a picture again is a plain copy.
-    struct Resampled {
-        RefPtr<Texture> texture;  // held so that the key's address stays this texture's
-        uint64_t version = 0;
-        float a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
-        pixman_image_t* target = nullptr;  // the surface it was made for
-        IRect box;                          // where it lands on that surface
-        std::vector<uint32_t> pixels;       // premultiplied, box-sized; empty until seen twice
-        pixman_image_t* image = nullptr;
-        unsigned lastPass = 0;
-    };
-    // The copy for this draw (null: draw the picture as usual); makes it on the second sighting.
+    // The copy for this draw (null: draw the picture as usual); made on the second sighting.
     Resampled* resampled(Texture* texture, pixman_image_t* src, const AffineSource& source,
                          const AffineTransform& m, const pixman_transform& toTexture, bool turned);
     void dropResampled(Resampled& entry);
-    std::vector<Resampled> resampled_;
+    std::vector<std::unique_ptr<Resampled>> resampled_;
     std::size_t resampledPixels_ = 0;
     unsigned pass_ = 0;
     bool cacheResampled_ = true;

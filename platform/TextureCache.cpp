@@ -1,5 +1,8 @@
 #include "platform/TextureCache.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/Image.h"
 
 namespace eng {
@@ -38,7 +41,10 @@ std::string assetPath(const std::string& name) {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        it->second.lastUse = ++clock_;
+        return it->second.texture.get();
+    }
     if (name.empty() || failed_.count(name)) return nullptr;
     Image image;
     if (!image.initWithFile(fullPath(name)) || image.empty()) {  // the picture reader logs why
@@ -53,14 +59,14 @@ Texture* TextureCache::addImage(const Image& image, const std::string& key) {
     if (image.empty()) return nullptr;
     Texture* texture = Texture::create(image);
     texture->setName(key);
-    textures_[key] = RefPtr<Texture>(texture);
+    textures_[key] = {RefPtr<Texture>(texture), ++clock_};
     failed_.erase(key);
     return texture;
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
@@ -70,10 +76,46 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1)
+        if (it->second.texture->getReferenceCount() == 1)
             it = textures_.erase(it);
         else
             ++it;
+    }
+}
+
+namespace {
+std::size_t bytesOf(const Texture& t) {
+    return static_cast<std::size_t>(t.getPixelsWide()) * static_cast<std::size_t>(t.getPixelsHigh()) * 4;
+}
+}  // namespace
+
+std::size_t TextureCache::unusedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : textures_)
+        if (entry.texture->getReferenceCount() == 1) bytes += bytesOf(*entry.texture);
+    return bytes;
+}
+
+void TextureCache::trimUnused() {
+    const unsigned long now = ++clock_;
+    std::vector<std::pair<unsigned long, std::string>> unused;  // (last use, name)
+    std::size_t bytes = 0;
+    for (auto& [name, entry] : textures_) {
+        if (entry.texture->getReferenceCount() > 1) {
+            entry.lastUse = now;
+        } else {
+            unused.emplace_back(entry.lastUse, name);
+            bytes += bytesOf(*entry.texture);
+        }
+    }
+    if (bytes <= unusedBudget_) return;
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [lastUse, name] : unused) {
+        if (bytes <= unusedBudget_) break;
+        auto it = textures_.find(name);
+        bytes -= bytesOf(*it->second.texture);
+        textures_.erase(it);
+        ++released_;
     }
 }
 

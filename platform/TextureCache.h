@@ -1,4 +1,9 @@
-// Textures loaded from the asset folder, kept by file name so each picture is decoded once.
+// Textures loaded from the asset folder, kept by file name so each picture is decoded once and
+// rooms that show the same file share it.
+//
+// Pictures no node holds any more stay cached as a reserve, so that going back to a room decodes
+// nothing; at every scene switch the reserve is cut to its budget, the pictures out of use the
+// longest going first.
 #pragma once
 
 #include <string>
@@ -33,14 +38,31 @@ public:
     void removeUnusedTextures();
     void removeAll();
     std::size_t size() const { return textures_.size(); }
-    // Pictures decoded from files since start-up (a measure of what each room switch costs).
+
+    // The reserve of pictures nothing holds: at most this many bytes of pixels (64 MB to begin with).
+    void setUnusedBudget(std::size_t bytes) { unusedBudget_ = bytes; }
+    std::size_t getUnusedBudget() const { return unusedBudget_; }
+    // Cuts the reserve to its budget; the director calls it when a scene has replaced another.
+    void trimUnused();
+    // Bytes of pixels of the pictures nothing but the cache holds.
+    std::size_t unusedBytes() const;
+
+    // Pictures decoded from files, and released by trimUnused, since start-up (what each room
+    // switch costs).
     std::size_t decodedCount() const { return decoded_; }
+    std::size_t releasedCount() const { return released_; }
 
 private:
     TextureCache() = default;
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        unsigned long lastUse = 0;  // when it was last asked for, or held at a trim
+    };
+    std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
-    std::size_t decoded_ = 0;
+    std::size_t decoded_ = 0, released_ = 0;
+    std::size_t unusedBudget_ = 64u << 20;
+    unsigned long clock_ = 0;  // counts requests and trims
 };
 
 // Full path of an asset file name (see TextureCache::fullPath).

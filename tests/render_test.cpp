@@ -263,7 +263,7 @@ TEST_F(RenderTest, StillScaledPicturesDrawTheSameFromTheirResampledCopies) {
         const std::vector<uint8_t>& expected = reference.renderFrame(scene, kW, kH);
         int worst = 0;
         for (std::size_t i = 0; i < own.size(); ++i) worst = std::max(worst, std::abs(own[i] - expected[i]));
-        EXPECT_LE(worst, 1);
+        EXPECT_EQ(worst, 0);  // the same pixels: frames redraw parts of pictures from either
     };
     same("first frame");
     same("second frame: the copies are made");
