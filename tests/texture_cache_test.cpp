@@ -51,14 +51,15 @@ protected:
 };
 
 TEST_F(TextureCacheTest, RoomsShareAFileAndComingBackDecodesNothing) {
+    const std::size_t decoded = cache()->decodedCount(), released = cache()->releasedCount();
     show({"a.png", "a.png", "b.png"});
-    EXPECT_EQ(cache()->decodedCount() , 2u);  // two sprites, one picture
+    EXPECT_EQ(cache()->decodedCount() - decoded, 2u);  // two sprites, one picture
     show({"b.png", "c.png"});
-    EXPECT_EQ(cache()->decodedCount(), 3u);
+    EXPECT_EQ(cache()->decodedCount() - decoded, 3u);
     EXPECT_EQ(cache()->unusedBytes(), 8u * 8 * 4);  // a waits in the reserve
     show({"a.png", "b.png"});
-    EXPECT_EQ(cache()->decodedCount(), 3u);
-    EXPECT_EQ(cache()->releasedCount(), 0u);
+    EXPECT_EQ(cache()->decodedCount() - decoded, 3u);
+    EXPECT_EQ(cache()->releasedCount(), released);
 }
 
 TEST_F(TextureCacheTest, TheReserveKeepsToItsBudgetOldestFirst) {
