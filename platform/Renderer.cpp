@@ -781,7 +781,8 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     const IRect& all = clips_.front();
     const IRect whole = clips_.back();
     clips_.back() = all;
-    IRect box = deviceBounds(m, static_cast<float>(source.width), static_cast<float>(source.height));
+    IRect box = turned ? deviceBounds(m, static_cast<float>(source.width), static_cast<float>(source.height))
+                       : pictureBox(m, *texture);
     clips_.back() = whole;
     if (box.empty()) return nullptr;
     const std::size_t area = static_cast<std::size_t>(box.x1 - box.x0) * (box.y1 - box.y0);
@@ -939,6 +940,18 @@ Renderer::IRect Renderer::deviceBounds(const AffineTransform& m, float w, float 
     return r;
 }
 
+Renderer::IRect Renderer::pictureBox(const AffineTransform& m, const Texture& texture) const {
+    const float w = static_cast<float>(texture.getPixelsWide()), h = static_cast<float>(texture.getPixelsHigh());
+    IRect box = deviceBounds(m, w, h);
+    if (!options_.content) return box;
+    const Texture::Box& c = texture.contentBox();
+    if (c.x0 >= c.x1) return {};
+    if (c.x0 == 0 && c.y0 == 0 && c.x1 == texture.getPixelsWide() && c.y1 == texture.getPixelsHigh()) return box;
+    const AffineTransform toContent{1.f, 0.f, 0.f, 1.f, static_cast<float>(c.x0 - 1), static_cast<float>(c.y0 - 1)};
+    return intersect(box, deviceBounds(m.concat(toContent), static_cast<float>(c.x1 - c.x0 + 2),
+                                       static_cast<float>(c.y1 - c.y0 + 2)));
+}
+
 // --- primitives --------------------------------------------------------------------------
 
 void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWindow, uint8_t opacity,
@@ -986,7 +999,11 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
         op.ox = static_cast<int>(rx);
         op.oy = static_cast<int>(ry);
         const IRect& c = clips_.back();
-        op.box = {std::max(op.ox, c.x0), std::max(op.oy, c.y0), std::min(op.ox + tw, c.x1), std::min(op.oy + th, c.y1)};
+        // Only the picture's content changes anything: the rest is 0 and blends to nothing.
+        const Texture::Box whole{0, 0, tw, th};
+        const Texture::Box& content = options_.content ? texture->contentBox() : whole;
+        op.box = {std::max(op.ox + content.x0, c.x0), std::max(op.oy + content.y0, c.y0),
+                  std::min(op.ox + content.x1, c.x1), std::min(op.oy + content.y1, c.y1)};
         if (op.box.empty()) return;
         op.kind = Op::Kind::copy;
         op.src = bitsOf(src);
@@ -1022,6 +1039,12 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     const bool turned = !near(m.b, 0) || !near(m.c, 0);
     const AffineSource source{pixman_image_get_data(src), tw, th, pixman_image_get_stride(src) / 4, ia, ic, itx, ib,
                               id, ity};
+    // Upright pictures come out the same drawn over any part of their box, so they are drawn
+    // over their content only. Turned ones keep their whole box: each row starts from its edge.
+    if (!turned) {
+        r = pictureBox(m, *texture);
+        if (r.empty()) return;
+    }
     op.box = r;
     op.format = pixman_image_get_format(src);
     if (!exact) {

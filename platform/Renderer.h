@@ -32,6 +32,9 @@ struct RenderOptions {
     // Bands of the window drawn at once: 0 picks by the machine's cores (at most 4), 1 draws on
     // the calling thread only.
     int threads = 0;
+    // Draws upright pictures only over their content, leaving out the transparent margins that
+    // cannot change a pixel; their changes then damage only that part.
+    bool content = true;
 
     // The renderer as it was before these choices existed: the whole window drawn node by node
     // on the calling thread. The baseline of the benchmarks.
@@ -39,6 +42,7 @@ struct RenderOptions {
         RenderOptions o;
         o.damage = false;
         o.threads = 1;
+        o.content = false;
         return o;
     }
 };
@@ -126,6 +130,9 @@ private:
     // Window space to surface pixels.
     AffineTransform windowToDevice() const;
     IRect deviceBounds(const AffineTransform& toDevice, float w, float h) const;
+    // The pixels an upright picture carried by m may change: its box narrowed to its content
+    // (pixels outside it are 0 and blend to nothing) with a texel to spare for the filter.
+    IRect pictureBox(const AffineTransform& m, const Texture& texture) const;
     // Carries the operation out now (drawing a tree) or keeps it for the frame's replay.
     void emit(Op&& op);
     // The parts of the framebuffer where this frame's operations differ from the last frame's.

@@ -120,6 +120,33 @@ void Texture::markChanged() {
     if (opaque_) scanOpaque();
 }
 
+const Texture::Box& Texture::contentBox() const {
+    if (contentVersion_ == version_) return content_;
+    contentVersion_ = version_;
+    content_ = {};
+    auto row = [&](int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; };
+    auto blank = [&](int y) {
+        const uint32_t* r = row(y);
+        return std::all_of(r, r + width_, [](uint32_t px) { return px == 0; });
+    };
+    int y0 = 0, y1 = height_;
+    while (y0 < y1 && blank(y0)) ++y0;
+    if (y0 == y1) return content_;
+    while (blank(y1 - 1)) --y1;
+    int x0 = width_, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* r = row(y);
+        int a = 0;
+        while (a < x0 && r[a] == 0) ++a;
+        x0 = a;
+        int b = width_;
+        while (b > x1 && r[b - 1] == 0) --b;
+        x1 = b;
+    }
+    content_ = {x0, y0, x1, y1};
+    return content_;
+}
+
 Texture* Texture::tinted(const Color3B& color) {
     if (color == Color3B::WHITE || pixels_.empty()) return this;
     static unsigned useClock = 0;

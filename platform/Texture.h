@@ -45,6 +45,13 @@ public:
     uint64_t getVersion() const { return version_; }
     void markChanged();
 
+    // The smallest box [x0, x1) x [y0, y1) of texture pixels (rows top down) outside which every
+    // pixel is 0, fully transparent; x0 == x1 when the whole picture is. Found once per version.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const Box& contentBox() const;
+
     // Tinted copy (RGB multiplied by the colour), cached by colour and pixel version. White gives
     // the texture itself. The copy belongs to this texture; use it for drawing, don't keep it
     // (a copy someone still holds is never overwritten with another colour).
@@ -72,6 +79,8 @@ private:
     std::string name_;
     bool opaque_ = false;
     uint64_t version_ = 0;
+    mutable Box content_;
+    mutable uint64_t contentVersion_ = 0;  // the version content_ was found for
     struct TintEntry;
     std::vector<std::unique_ptr<TintEntry>> tints_;
 };

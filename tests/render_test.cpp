@@ -883,3 +883,78 @@ TEST_F(RenderTest, RedrawnPartsOfPicturesMatchTheWholePictures) {
         }
     }
 }
+
+// Pictures with wide transparent margins (as many of the game's layers are) are drawn over their
+// content only: every pixel stays what today's renderer draws over the whole picture, and moving
+// such a picture damages only around its content.
+TEST_F(RenderTest, TransparentMarginsAreLeftOutWithTheSamePixels) {
+    constexpr int W = 240, H = 200, PW = 60, PH = 50;
+    std::vector<uint8_t> px(static_cast<std::size_t>(PW) * PH * 4, 0);
+    for (int y = 20; y < 31; ++y)
+        for (int x = 25; x < 38; ++x) {
+            uint8_t* p = &px[(static_cast<std::size_t>(y) * PW + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 7);
+            p[1] = static_cast<uint8_t>(((x + y) % 2) ? 255 : 0);
+            p[2] = static_cast<uint8_t>(y * 9);
+            p[3] = static_cast<uint8_t>(y == 20 || x == 37 ? 120 : 255);
+        }
+    Texture* picture = Texture::createWithData(px.data(), PW, PH);
+    const Texture::Box& box = picture->contentBox();
+    EXPECT_EQ(box.x0, 25);
+    EXPECT_EQ(box.y0, 20);
+    EXPECT_EQ(box.x1, 38);
+    EXPECT_EQ(box.y1, 31);
+    std::vector<uint8_t> empty(static_cast<std::size_t>(PW) * PH * 4, 0);
+    EXPECT_EQ(Texture::createWithData(empty.data(), PW, PH)->contentBox().x1, 0);
+
+    RefPtr<Scene> scene(Scene::create());
+    scene->addChild(Sprite::createWithTexture(quadrantTexture(W, H, kRed, kGreen, kBlue, kWhite)));
+    scene->getChildren().front()->setPosition(W / 2.f, H / 2.f);
+    struct Place {
+        float x, y, sx, sy;
+        uint8_t opacity;
+        bool flipX, flipY;
+    };
+    // Whole pixels, scaled up and down, mirrored, faded, partly outside the window.
+    const Place places[] = {{60, 50, 1, 1, 255, false, false},     {150.3f, 60.7f, 2.6f, 1.9f, 255, false, false},
+                            {70.5f, 140.2f, 0.7f, 0.55f, 200, true, false}, {190.8f, 150.1f, 3.3f, 3.3f, 120, false, true},
+                            {235.f, 5.f, 4.f, 4.f, 255, false, false}};
+    std::vector<Sprite*> sprites;
+    for (const Place& p : places) {
+        Sprite* s = Sprite::createWithTexture(picture);
+        s->setPosition(p.x, p.y);
+        s->setScale(p.sx, p.sy);
+        s->setOpacity(p.opacity);
+        s->setFlippedX(p.flipX);
+        s->setFlippedY(p.flipY);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    ClipNode* clip = ClipNode::create();
+    clip->setContentSize({40, 30});
+    clip->setPosition(100, 100);
+    Sprite* clipped = Sprite::createWithTexture(picture);
+    clipped->setPosition(22.4f, 15.3f);
+    clipped->setScale(1.8f);
+    clip->addChild(clipped);
+    scene->addChild(clip);
+
+    Renderer today, now;
+    today.setOptions(RenderOptions::baseline());
+    RenderOptions o;
+    o.threads = 1;
+    now.setOptions(o);
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        sprites[1]->setPosition(150.3f + frame * 0.37f, 60.7f - frame * 0.21f);
+        today.render(scene.get(), W, H);
+        now.render(scene.get(), W, H);
+        ASSERT_TRUE(sameFrame(now, today));
+        if (frame > 0) {
+            // Only around the moved picture's content (13 x 11 texels at 2.6 x 1.9), not its box.
+            const PixelRect changed = now.changedBounds();
+            EXPECT_LE(changed.x1 - changed.x0, 42);
+            EXPECT_LE(changed.y1 - changed.y0, 28);
+        }
+    }
+}
