@@ -4,7 +4,8 @@
 // and the worst frame, and what each room switch costs: the update work of its frames (building
 // the new scene, entering it, destroying the old one) and the pictures it decodes.
 //
-//   bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--csv FILE] [--benchmark_filter REGEX]
+//   bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--reserve MB] [--csv FILE]
+//                [--benchmark_filter REGEX]
 //
 // Each script is played N times (3 by default); a frame's time is its median over the plays. The
 // filter picks scripts by "frames/NAME". After a script, every room it visited is built once more,
@@ -397,12 +398,15 @@ int main(int argc, char** argv) {
                 }
                 options.sizes.push_back(size);
             }
+        } else if (arg == "--reserve") {
+            eng::TextureCache::getInstance()->setUnusedBudget(static_cast<std::size_t>(std::max(0, std::atoi(value.c_str())))
+                                                              << 20);
         } else if (arg == "--csv") {
             options.csv = value;
         } else if (arg == "--benchmark_filter") {
             options.filter = value;
         } else {
-            std::cerr << "usage: bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--csv FILE] "
+            std::cerr << "usage: bench_frames [--reps N] [--threads N] [--sizes WxH,WxH] [--reserve MB] [--csv FILE] "
                          "[--benchmark_filter REGEX]\n";
             return 2;
         }
