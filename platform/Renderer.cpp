@@ -213,14 +213,57 @@ inline void mix(std::size_t& h, uint64_t v) {
     h ^= static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
 }
 
+// Many damage boxes (small things changing all over the window, such as twinkling stars) as the
+// cells of a grid they touch: runs of touched cells along each row of cells, a run joined with
+// the one above when they line up.
+std::vector<PixelRect> cellsOf(const std::vector<PixelRect>& boxes, const PixelRect& all) {
+    constexpr int kCell = 32;
+    const int cols = (all.x1 - all.x0 + kCell - 1) / kCell, rows = (all.y1 - all.y0 + kCell - 1) / kCell;
+    std::vector<uint8_t> touched(static_cast<std::size_t>(cols) * rows, 0);
+    for (const PixelRect& b : boxes) {
+        if (b.empty()) continue;
+        const int c0 = (b.x0 - all.x0) / kCell, c1 = (b.x1 - 1 - all.x0) / kCell;
+        const int r0 = (b.y0 - all.y0) / kCell, r1 = (b.y1 - 1 - all.y0) / kCell;
+        for (int r = r0; r <= r1; ++r)
+            std::fill_n(touched.begin() + static_cast<std::ptrdiff_t>(r) * cols + c0, c1 - c0 + 1, 1);
+    }
+    std::vector<PixelRect> out;
+    std::vector<std::size_t> open, nextOpen;  // runs of the row above, which may still grow down
+    for (int r = 0; r < rows; ++r) {
+        nextOpen.clear();
+        const int y0 = all.y0 + r * kCell, y1 = std::min(all.y1, y0 + kCell);
+        for (int c = 0; c < cols;) {
+            if (!touched[static_cast<std::size_t>(r) * cols + c]) {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < cols && touched[static_cast<std::size_t>(r) * cols + c]) ++c;
+            const int x0 = all.x0 + start * kCell, x1 = std::min(all.x1, all.x0 + c * kCell);
+            auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+                return out[i].x0 == x0 && out[i].x1 == x1;
+            });
+            if (above != open.end()) {
+                out[*above].y1 = y1;
+                nextOpen.push_back(*above);
+            } else {
+                nextOpen.push_back(out.size());
+                out.push_back({x0, y0, x1, y1});
+            }
+        }
+        std::swap(open, nextOpen);
+    }
+    return out;
+}
+
 // Damage boxes joined where joining adds little area, so that a frame redraws a few boxes.
 std::vector<PixelRect> joinBoxes(std::vector<PixelRect> boxes) {
     constexpr long kSlack = 4096;  // about 64 x 64 pixels: less than what another box costs
     constexpr std::size_t kMany = 64;
     PixelRect all = boxes.empty() ? PixelRect{} : boxes.front();
     for (const PixelRect& b : boxes) all = unite(all, b);
-    if (boxes.size() > kMany) return {all};
-    for (bool joined = true; joined;) {
+    if (boxes.size() > kMany) boxes = cellsOf(boxes, all);
+    for (bool joined = boxes.size() <= kMany; joined;) {
         joined = false;
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {

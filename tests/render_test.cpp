@@ -958,3 +958,37 @@ TEST_F(RenderTest, TransparentMarginsAreLeftOutWithTheSamePixels) {
         }
     }
 }
+
+// Small things changing all over the window (twinkling stars) damage the grid cells around them,
+// not the box around them all, and every pixel stays today's.
+TEST_F(RenderTest, ManySmallChangesDamageOnlyTheirCells) {
+    constexpr int W = 640, H = 480;
+    RefPtr<Scene> scene(Scene::create());
+    scene->addChild(LayerColor::create({40, 90, 160, 255}));
+    Texture* star = quadrantTexture(6, 6, kWhite, kRed, kGreen, kBlue);
+    std::vector<Sprite*> stars;
+    for (int i = 0; i < 50; ++i) {
+        Sprite* s = Sprite::createWithTexture(star);
+        s->setPosition(20.f + (i * 131) % (W - 40), 20.f + (i * 71) % (H - 40));
+        scene->addChild(s);
+        stars.push_back(s);
+    }
+    Renderer today, now;
+    today.setOptions(RenderOptions::baseline());
+    RenderOptions o;
+    o.threads = 1;
+    now.setOptions(o);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (Sprite* s : stars) s->setRotation(frame * 17.f);  // 100 boxes: where each was and is
+        today.render(scene.get(), W, H);
+        now.render(scene.get(), W, H);
+        ASSERT_TRUE(sameFrame(now, today));
+        if (frame > 0) {
+            long area = 0;
+            for (const PixelRect& r : now.changedRects()) area += r.area();
+            EXPECT_LT(area, W * H * 2 / 3);  // the box around them all is 84 % of the window
+            EXPECT_GT(area, 0);
+        }
+    }
+}
