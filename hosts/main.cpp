@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/GameScene.h"
 #include "hosts/common/ScriptRunner.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessMain.h"
@@ -13,7 +14,8 @@ namespace {
 
 void usage() {
     std::cerr << "usage: bento [--headless] [--window WxH] [--seed N] [--assets DIR] [--script FILE] [--out DIR]\n"
-                 "             [--record FILE] [--log-level debug|info|warning|error]\n";
+                 "             [--record FILE] [--log-level debug|info|warning|error]\n"
+                 "       bento --headless --monkey SECONDS [--room N|all] [--seed N] [--window WxH] [--out DIR]\n";
 }
 
 bool parseLogLevel(const std::string& text, eng::LogLevel& level) {
@@ -75,6 +77,25 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.logLevel = level;
+        } else if (arg == "--monkey" && value(v)) {
+            double seconds = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds > 0) || seconds > 1e7) {
+                std::cerr << "bento: bad monkey time '" << v << "' (simulated seconds)\n";
+                return 2;
+            }
+            options.monkeySeconds = seconds;
+        } else if (arg == "--room" && value(v)) {
+            int room = -1;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), room);
+            if (v == "all") {
+                options.monkeyAllRooms = true;
+            } else if (r.ec != std::errc() || r.ptr != v.data() + v.size() || room < 0 || room > kRoomContest) {
+                std::cerr << "bento: bad room '" << v << "' (0.." << kRoomContest << " or all)\n";
+                return 2;
+            } else {
+                options.monkeyRoom = room;
+            }
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;

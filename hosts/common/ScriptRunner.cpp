@@ -84,6 +84,8 @@ void ScriptRunner::down(eng::Vec2 p) { events().touchBegan(kFinger, p); }
 void ScriptRunner::move(eng::Vec2 p) { events().touchMoved(kFinger, p); }
 void ScriptRunner::up(eng::Vec2 p) { events().touchEnded(kFinger, p); }
 
+void ScriptRunner::cancel(eng::Vec2 p) { events().touchCancelled(kFinger, p); }
+
 void ScriptRunner::tap(eng::Vec2 p) {
     down(p);
     up(p);
@@ -105,14 +107,30 @@ void ScriptRunner::keyBack() {
     events().keyReleased(eng::KeyCode::BACK);
 }
 
-bool ScriptRunner::shot(const std::string& path) {
+namespace {
+
+// The current frame, straight RGBA rows top down, of the window's size.
+const std::vector<uint8_t>& renderCurrentFrame(int& w, int& h) {
     eng::Director* director = eng::Director::getInstance();
     director->applyPendingScene();
     const eng::Size win = director->getWinSize();
-    const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+    w = static_cast<int>(win.width);
+    h = static_cast<int>(win.height);
     static eng::Renderer renderer;
-    const std::vector<uint8_t>& pixels = renderer.renderFrame(director->getRunningScene(), w, h);
+    return renderer.renderFrame(director->getRunningScene(), w, h);
+}
+
+}  // namespace
+
+bool ScriptRunner::shot(const std::string& path) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t>& pixels = renderCurrentFrame(w, h);
     return eng::writePngFile(path, w, h, pixels.data());
+}
+
+void ScriptRunner::draw() {
+    int w = 0, h = 0;
+    renderCurrentFrame(w, h);
 }
 
 eng::Node* ScriptRunner::resolve(const std::string& path, std::string& error) const {
@@ -161,12 +179,13 @@ bool ScriptRunner::execute(const std::vector<std::string>& w, std::string& error
         if (!arity(1) || !floats(1, 1, v)) return false;
         if (v[0] < 0) return error = "negative wait", false;
         wait(v[0]);
-    } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") {
+    } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "cancel") {
         if (!arity(2) || !floats(1, 2, v)) return false;
         eng::Vec2 p(v[0], v[1]);
         if (cmd == "down") down(p);
         else if (cmd == "move") move(p);
         else if (cmd == "up") up(p);
+        else if (cmd == "cancel") cancel(p);
         else tap(p);
     } else if (cmd == "drag") {
         if (!arity(5) || !floats(1, 5, v)) return false;
@@ -215,6 +234,9 @@ bool ScriptRunner::execute(const std::vector<std::string>& w, std::string& error
         } else if (!shot(path)) {
             return error = "cannot write " + path, false;
         }
+    } else if (cmd == "draw") {
+        if (!arity(0)) return false;
+        draw();
     } else if (cmd == "dump") {
         if (!arity(0)) return false;
         out_ << (hooks_.dump ? hooks_.dump() : std::string("{}")) << std::endl;
@@ -242,17 +264,21 @@ bool ScriptRunner::execute(const std::vector<std::string>& w, std::string& error
     return true;
 }
 
+bool ScriptRunner::runLine(const std::string& text, std::string& error) {
+    std::string line = text;
+    stripComment(line);
+    std::vector<std::string> words = split(line);
+    return words.empty() || execute(words, error);
+}
+
 int ScriptRunner::run(const std::string& scriptText, const std::string& scriptName) {
     std::istringstream in(scriptText);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        stripComment(line);
-        std::vector<std::string> words = split(line);
-        if (words.empty()) continue;
         std::string error;
-        if (!execute(words, error)) {
+        if (!runLine(line, error)) {
             err_ << scriptName << ":" << number << ": " << error << std::endl;
             return 1;
         }

@@ -43,6 +43,8 @@ public:
 
     // Runs the script; returns the process exit status (0 ok, 1 error with its line number on err).
     int run(const std::string& scriptText, const std::string& scriptName);
+    // Runs one line of a script (a comment or a blank line does nothing); false with the reason.
+    bool runLine(const std::string& line, std::string& error);
 
     // Single steps, also used by the test harness.
     static void frames(int n);
@@ -51,10 +53,14 @@ public:
     static void move(eng::Vec2 p);
     static void up(eng::Vec2 p);
     static void tap(eng::Vec2 p);
+    // The system takes the finger away (an incoming call, a palm): the touch ends cancelled.
+    static void cancel(eng::Vec2 p);
     static void drag(eng::Vec2 from, eng::Vec2 to, float seconds);
     static void keyBack();
     // Saves the current frame as a PNG; false when it cannot be written.
     static bool shot(const std::string& path);
+    // Draws the current frame without keeping it.
+    static void draw();
 
 private:
     bool execute(const std::vector<std::string>& words, std::string& error);

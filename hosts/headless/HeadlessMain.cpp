@@ -1,10 +1,15 @@
 #include "hosts/headless/HeadlessMain.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
+#include <vector>
 
+#include "app/GameScene.h"
 #include "hosts/common/GameSession.h"
+#include "hosts/common/Monkey.h"
 #include "hosts/common/ScriptRunner.h"
 #include "hosts/headless/DemoScript.h"
 #include "platform/Log.h"
@@ -18,7 +23,74 @@ void printLogFrom(eng::LogLevel level) {
     });
 }
 
+namespace {
+
+SessionOptions sessionOptions(const CommandLine& options) {
+    SessionOptions session;
+    session.window = options.window;
+    session.assetDir = options.assets;
+    session.picturesDir = options.out;
+    session.seed = options.seed.value_or(1);
+    session.recordAudio = true;
+    return session;
+}
+
+// Monkey runs, one a room (or one from the title). Each run's events go to a script in the
+// output folder, kept only when the run fails (or the process dies).
+int runMonkeys(const CommandLine& options) {
+    std::vector<int> rooms;
+    if (options.monkeyAllRooms) {
+        rooms.push_back(-1);
+        for (int room = 0; room <= kRoomContest; ++room) rooms.push_back(room);
+    } else {
+        rooms.push_back(options.monkeyRoom);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.out, ec);
+    int status = 0;
+    for (int room : rooms) {
+        // Log lines would drown the summary: warnings and errors are gathered and shown once each.
+        std::set<std::string> problems;
+        eng::setLogSink([&](const eng::LogLine& line) {
+            if (line.level == eng::LogLevel::Warning || line.level == eng::LogLevel::Error)
+                problems.insert(std::string(eng::logLevelName(line.level)) + " " + line.tag + ": " + line.text);
+        });
+        MonkeyOptions monkey;
+        monkey.seconds = options.monkeySeconds;
+        monkey.room = room;
+        monkey.seed = options.seed.value_or(1);
+        monkey.window = options.window;
+        const std::string name = "monkey-seed" + std::to_string(options.seed.value_or(1)) + "-" +
+                                 (room < 0 ? std::string("title") : "room" + std::to_string(room)) + ".txt";
+        const std::string path = (std::filesystem::path(options.out) / name).string();
+        MonkeyReport report;
+        {
+            std::ofstream script(path);
+            GameSession game(sessionOptions(options));
+            game.launch();
+            ScriptRunner runner(game.hooks(), options.out, std::cout, std::cerr);
+            report = Monkey(game, runner, monkey, script).run();
+        }
+        eng::setLogSink(nullptr);
+        std::cout << report.summary(monkey) << std::endl;
+        std::size_t shown = 0;
+        for (const std::string& p : problems)
+            if (shown++ < 12) std::cout << "  log: " << p << "\n";
+        if (problems.size() > 12) std::cout << "  log: ... " << problems.size() - 12 << " more distinct lines\n";
+        if (report.ok) {
+            std::filesystem::remove(path, ec);
+        } else {
+            std::cerr << "bento: the monkey's events are in " << path << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
 int runHeadless(const CommandLine& options) {
+    if (options.monkeySeconds > 0) return runMonkeys(options);
     // Log lines go to stderr; stdout carries only what the script asks for.
     printLogFrom(options.logLevel.value_or(eng::LogLevel::Debug));
     std::string text = kDemoScript;
@@ -34,15 +106,9 @@ int runHeadless(const CommandLine& options) {
         text = buffer.str();
         name = options.script;
     }
-    SessionOptions session;
-    session.window = options.window;
-    session.assetDir = options.assets;
-    session.picturesDir = options.out;
-    session.seed = options.seed.value_or(1);
-    session.recordAudio = true;
     int status = 0;
     {
-        GameSession game(session);
+        GameSession game(sessionOptions(options));
         game.launch();
         ScriptRunner runner(game.hooks(), options.out, std::cout, std::cerr);
         status = runner.run(text, name);

@@ -19,12 +19,16 @@ struct CommandLine {
     std::string record;  // the window's session goes into this script file
     // Log lines below this level are not shown (headless: all; the window: warnings and errors).
     std::optional<eng::LogLevel> logLevel;
+    // --monkey SECONDS: random play instead of a script; --room N, or every room in turn.
+    double monkeySeconds = 0;
+    int monkeyRoom = -1;  // -1: from the title
+    bool monkeyAllRooms = false;
 };
 
 // Log lines at or above the level go to stderr as "[level] tag: text".
 void printLogFrom(eng::LogLevel level);
 
-// Plays a script (or the demo) in simulated time; returns the exit status.
+// Plays a script (or the demo, or the monkey) in simulated time; returns the exit status.
 int runHeadless(const CommandLine& options);
 
 }  // namespace host
