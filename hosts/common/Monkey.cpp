@@ -283,13 +283,16 @@ bool Monkey::checkAnswers() {
 }
 
 bool Monkey::goHome() {
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    // A room without the menu bar is left by its own buttons, found by taps on what is shown.
+    constexpr int kAttempts = 25;
+    for (int attempt = 0; attempt <= kAttempts; ++attempt) {
         if (!waitFrames(90)) return false;
         const std::string room = game_.currentRoom();
         if (room == "title") {
             report_.home = attempt == 0 ? "already at the title" : "reached the title";
             return true;
         }
+        if (attempt == kAttempts) break;
         if (menuShown()) {
             if (!foldMenu()) return false;
             std::optional<eng::Vec2> at = centreOfShown(shownToggle());
