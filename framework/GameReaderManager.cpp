@@ -181,12 +181,16 @@ eng::Node* GameReaderManager::loadLayout(const std::string& file) {
     }
     std::stringstream text;
     text << in.rdbuf();
+    return parseLayout(text.str(), file, path);
+}
+
+eng::Node* GameReaderManager::parseLayout(const std::string& text, const std::string& file, const std::string& path) {
     json doc;
     try {
-        doc = json::parse(text.str());
+        doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        eng::logError(kLogTag, "layout \"" + file + "\" is not valid JSON at " + textPlace(text.str(), e.byte) +
-                                   " (" + path + ")");
+        eng::logError(kLogTag, "layout \"" + file + "\" is not valid JSON at " + textPlace(text, e.byte) + " (" +
+                                   path + ")");
         return emptyRoot();
     } catch (const json::exception& e) {
         // A number too large for a double, for one.

@@ -21,6 +21,8 @@ public:
 
     // The layout as authored: root anchored at its corner, unscaled (autoreleased, never null).
     static eng::Node* loadLayout(const std::string& file);
+    // The same from the layout's text; file and path only name it in the log.
+    static eng::Node* parseLayout(const std::string& text, const std::string& file, const std::string& path);
 
     // The pack path of a layout name: "NAME.csb" -> "layouts/NAME.json"; other names are kept.
     static std::string getLayoutPath(const std::string& file);

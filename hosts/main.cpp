@@ -15,7 +15,8 @@ namespace {
 void usage() {
     std::cerr << "usage: bento [--headless] [--window WxH] [--seed N] [--assets DIR] [--script FILE] [--out DIR]\n"
                  "             [--record FILE] [--log-level debug|info|warning|error]\n"
-                 "       bento --headless --monkey SECONDS [--room N|all] [--seed N] [--window WxH] [--out DIR]\n";
+                 "       bento --headless --monkey SECONDS [--room N|all] [--script FILE [--script-lines N]] [--seed N]\n"
+                 "             [--window WxH] [--out DIR]\n";
 }
 
 bool parseLogLevel(const std::string& text, eng::LogLevel& level) {
@@ -85,6 +86,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.monkeySeconds = seconds;
+        } else if (arg == "--script-lines" && value(v)) {
+            auto r = std::from_chars(v.data(), v.data() + v.size(), options.scriptLines);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || options.scriptLines < 0) {
+                std::cerr << "bento: bad line count '" << v << "'\n";
+                return 2;
+            }
         } else if (arg == "--room" && value(v)) {
             int room = -1;
             auto r = std::from_chars(v.data(), v.data() + v.size(), room);

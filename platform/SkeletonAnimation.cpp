@@ -84,20 +84,42 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skel
     auto* s = new SkeletonAnimation();
     s->autorelease();
     s->init();
-    if (!s->load(skeletonFile, atlasFile, scale)) {
-        s->removeAllChildren();
-        s->bones_.clear();
-        s->animations_.clear();
-    }
+    if (!s->load(skeletonFile, atlasFile, scale)) s->forget();
     return s;
 }
 
+SkeletonAnimation* SkeletonAnimation::createWithData(const std::string& skeletonText, const std::string& atlasText,
+                                                     const std::string& skeletonFile, const std::string& atlasFile,
+                                                     float scale) {
+    auto* s = new SkeletonAnimation();
+    s->autorelease();
+    s->init();
+    if (!s->loadData(skeletonText, atlasText, skeletonFile, atlasFile, scale)) s->forget();
+    return s;
+}
+
+void SkeletonAnimation::forget() {
+    removeAllChildren();
+    bones_.clear();
+    animations_.clear();
+}
+
 bool SkeletonAnimation::load(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
-    std::string atlasText, skeletonText, error;
+    std::string atlasText, skeletonText;
     if (!readText(atlasFile, atlasText)) {
         logError("skeleton", "cannot read atlas \"" + atlasFile + "\"");
         return false;
     }
+    if (!readText(skeletonFile, skeletonText)) {
+        logError("skeleton", "cannot read \"" + skeletonFile + "\"");
+        return false;
+    }
+    return loadData(skeletonText, atlasText, skeletonFile, atlasFile, scale);
+}
+
+bool SkeletonAnimation::loadData(const std::string& skeletonText, const std::string& atlasText,
+                                 const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+    std::string error;
     std::map<std::string, Region> regions;
     const std::string pictureName = parseAtlas(atlasText, regions, error);
     if (pictureName.empty()) {
@@ -110,10 +132,6 @@ bool SkeletonAnimation::load(const std::string& skeletonFile, const std::string&
     if (!picture || picture->empty()) {
         logError("skeleton", "atlas \"" + atlasFile + "\" names picture \"" + pictureName +
                                    "\", which cannot be read");
-        return false;
-    }
-    if (!readText(skeletonFile, skeletonText)) {
-        logError("skeleton", "cannot read \"" + skeletonFile + "\"");
         return false;
     }
     try {

@@ -36,6 +36,11 @@ public:
     // drawn, no animations) and one log line naming the file.
     static SkeletonAnimation* createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                  float scale = 1.f);
+    // The same from the files' texts; the names are for the log, and the atlas's picture is
+    // looked for beside atlasFile.
+    static SkeletonAnimation* createWithData(const std::string& skeletonText, const std::string& atlasText,
+                                             const std::string& skeletonFile, const std::string& atlasFile,
+                                             float scale = 1.f);
 
     // Starts the animation on the track at once, dropping what the track played or had queued.
     // An unknown name logs a warning and leaves the track as it was; returns whether it started.
@@ -100,6 +105,10 @@ private:
     };
 
     bool load(const std::string& skeletonFile, const std::string& atlasFile, float scale);
+    bool loadData(const std::string& skeletonText, const std::string& atlasText, const std::string& skeletonFile,
+                  const std::string& atlasFile, float scale);
+    // Drops what a failed load made: an empty skeleton.
+    void forget();
     bool startable(const std::string& name) const;
     void advanceTrack(int index, float dt);
     void applyPose();

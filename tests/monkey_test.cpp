@@ -3,10 +3,12 @@
 // caught.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameScene.h"
 #include "hosts/common/GameSession.h"
@@ -58,6 +60,42 @@ TEST_P(MonkeyRoomTest, PlaysWithoutAFault) {
 INSTANTIATE_TEST_SUITE_P(EveryRoom, MonkeyRoomTest, ::testing::Range(-1, kRoomContest + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param < 0 ? std::string("FromTheTitle") : "Room" + std::to_string(info.param);
+                         });
+
+// Part-way through every script of the tests and the demo (cut at half its lines), then random
+// play: a way into the middle of each room's story.
+std::vector<std::string> storyScripts() {
+    std::vector<std::string> paths{std::string(BENTO_SOURCE_DIR) + "/hosts/headless/demo.txt"};
+    for (const auto& e : std::filesystem::directory_iterator(std::string(BENTO_SOURCE_DIR) + "/tests/scripts"))
+        if (e.path().extension() == ".txt") paths.push_back(e.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class MonkeyAfterScriptTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MonkeyAfterScriptTest, PlaysOnWithoutAFault) {
+    std::ifstream in(GetParam());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    host::MonkeyOptions options;
+    options.seconds = kShortRun;
+    options.seed = 5;
+    for (std::size_t i = 0; i < lines.size() / 2; ++i) options.prelude += lines[i] + "\n";
+    options.preludeName = std::filesystem::path(GetParam()).filename().string() + " to line " +
+                          std::to_string(lines.size() / 2);
+    test::GameHarness game;
+    const Played p = playMonkey(game, options);
+    if (!p.report.ok) {
+        const std::string path = game.outDir() + "/monkey.txt";
+        std::ofstream(path) << p.script;
+        ADD_FAILURE() << p.report.summary(options) << "\nthe events are in " << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, MonkeyAfterScriptTest, ::testing::ValuesIn(storyScripts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return std::filesystem::path(info.param).stem().string();
                          });
 
 TEST(MonkeyTest, OneSeedOneRunAndItsScriptReplaysIt) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/GameData.h"
 #include "app/GameScene.h"
 #include "app/MenuLayer.h"
 #include "hosts/common/GameSession.h"
@@ -78,15 +79,18 @@ std::string seconds(int frames) {
 
 std::string MonkeyReport::summary(const MonkeyOptions& options) const {
     std::ostringstream s;
-    s << "monkey: seed " << options.seed << ", " << (options.room < 0 ? "from the title" : "room " + std::to_string(options.room))
+    s << "monkey: seed " << options.seed << ", "
+      << (!options.prelude.empty() ? "after " + (options.preludeName.empty() ? "a script" : options.preludeName)
+          : options.room < 0       ? std::string("from the title")
+                                   : "room " + std::to_string(options.room))
       << ": " << static_cast<long>(std::lround(seconds)) << " s simulated, " << events << " events, rooms reached:";
     for (const std::string& r : roomsReached) s << " " << r;
-    s << ", " << answerChecks << " answer checks, home: " << home << ", " << (ok ? "ok" : "FAILED: " + failure);
+    s << ", " << dishes << " dishes finished, " << answerChecks << " answer checks, home: " << home << ", " << (ok ? "ok" : "FAILED: " + failure);
     return s.str();
 }
 
 Monkey::Monkey(GameSession& game, ScriptRunner& runner, const MonkeyOptions& options, std::ostream& script)
-    : game_(game), runner_(runner), options_(options), script_(script), random_(options.seed) {}
+    : game_(game), runner_(runner), options_(options), script_(script), random_(options.seed), room_(options.room) {}
 
 // --- random choices ----------------------------------------------------------------------------
 
@@ -314,30 +318,61 @@ bool Monkey::goHome() {
 
 // --- the run -----------------------------------------------------------------------------------
 
+bool Monkey::keepToTheRoom() {
+    // A room run comes back to its room. A run from the title comes out of a room that is not
+    // built yet (no room object takes the touches there) by way of the food choice, where the
+    // road goes on.
+    const bool away = room_ >= 0
+                          ? game_.currentRoom() != std::to_string(room_)
+                          : GameScene::gameScene && GameScene::gameScene->isRunning() && !GameScene::gameScene->getRoom();
+    if (!away) {
+        awaySince_ = -1;
+        return true;
+    }
+    if (awaySince_ < 0) awaySince_ = now();
+    if (now() - awaySince_ <= kAwaySeconds) return true;
+    awaySince_ = -1;
+    return play("room " + std::to_string(room_ >= 0 ? room_ : kRoomFoodChoice));
+}
+
 MonkeyReport Monkey::run() {
     script_ << "# bento monkey, seed " << options_.seed << ", "
-            << (options_.room < 0 ? std::string("from the title") : "room " + std::to_string(options_.room)) << ", "
+            << (!options_.prelude.empty() ? "after " + (options_.preludeName.empty() ? "a script" : options_.preludeName)
+                : options_.room < 0       ? std::string("from the title")
+                                          : "room " + std::to_string(options_.room))
+            << ", "
             << options_.seconds << " s. Replay:\n#   bento --headless --seed " << options_.seed << " --window "
             << static_cast<int>(options_.window.width) << "x" << static_cast<int>(options_.window.height)
             << " --script THIS_FILE\n";
-    start_ = now();
     report_.home = "not tried";
-    // The logo gives way to the title after 1.5 s.
-    if (play("wait 2") && game_.currentRoom() != "title") fail("the title did not come after the logo");
-    if (options_.room >= 0) play("room " + std::to_string(options_.room));
+    if (!options_.prelude.empty()) {
+        std::istringstream lines(options_.prelude);
+        std::string held;  // where a finger the script put down still is
+        for (std::string line; report_.ok && std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string first, x, y;
+            words >> first >> x >> y;
+            if (first == "shot" || first == "dump") continue;
+            if (first == "down" || first == "move") held = x + " " + y;
+            if (first == "up" || first == "tap" || first == "cancel" || first.rfind("drag", 0) == 0) held.clear();
+            play(line);
+        }
+        // A script cut in the middle of a gesture lifts its finger first.
+        if (!held.empty()) play("up " + held);
+        // The run keeps to the room the script ended in.
+        const std::string room = game_.currentRoom();
+        if (room_ < 0 && !room.empty() && room.find_first_not_of("0123456789") == std::string::npos)
+            room_ = std::stoi(room);
+    } else {
+        // The logo gives way to the title after 1.5 s.
+        if (play("wait 2") && game_.currentRoom() != "title") fail("the title did not come after the logo");
+        if (options_.room >= 0) play("room " + std::to_string(options_.room));
+    }
+    start_ = now();  // the play's time starts after the way in
     double lastCheck = now(), lastDraw = now();
     while (report_.ok && now() - start_ < options_.seconds) {
         if (!oneGesture() || !pause()) break;
-        if (options_.room >= 0) {
-            if (game_.currentRoom() == std::to_string(options_.room)) {
-                awaySince_ = -1;
-            } else if (awaySince_ < 0) {
-                awaySince_ = now();
-            } else if (now() - awaySince_ > kAwaySeconds) {
-                awaySince_ = -1;
-                if (!play("room " + std::to_string(options_.room))) break;
-            }
-        }
+        if (!keepToTheRoom()) break;
         if (now() - lastDraw >= options_.drawEvery) {
             lastDraw = now();
             if (!play("draw")) break;
@@ -349,7 +384,8 @@ MonkeyReport Monkey::run() {
     }
     if (report_.ok) checkAnswers();
     if (report_.ok) goHome();
-    report_.seconds = now() - start_;
+    report_.seconds = now() - start_;  // the way in not counted
+    report_.dishes = GameData::getInstance()->getFoodNum();
     script_ << "# " << report_.summary(options_) << std::endl;
     return report_;
 }

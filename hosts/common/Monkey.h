@@ -35,6 +35,11 @@ struct MonkeyOptions {
     // the title and may wander anywhere.
     int room = -1;
     unsigned seed = 1;  // also the game's own seed in the replay line
+    // Script lines played from the launch before the random play (its screenshots and dumps
+    // left out), in place of waiting for the title and building the room: a way into the middle
+    // of a room's story. The run then keeps to the room the script ended in.
+    std::string prelude;
+    std::string preludeName;  // for the summary: "demo to line 120"
     eng::Size window{768, 1024};
     double answerEvery = 20;  // simulated seconds between checks that the game answers
     double drawEvery = 2;     // simulated seconds between frames drawn
@@ -47,6 +52,7 @@ struct MonkeyReport {
     double seconds = 0;   // simulated seconds, checks included
     std::set<std::string> roomsReached;  // "title", "6", ...
     int answerChecks = 0;                // times the menu button unfolded the menu when asked
+    int dishes = 0;                      // dishes finished (the game's foodNum at the end)
     std::string home;                    // how the closing trip home went
 
     // One line: seed, room, time, events, rooms reached, checks, verdict.
@@ -88,6 +94,7 @@ private:
     bool hostCallback();
     bool pause();
     bool oneGesture();
+    bool keepToTheRoom();
 
     // Checks.
     bool foldMenu();
@@ -111,7 +118,8 @@ private:
     std::mt19937 random_;
     MonkeyReport report_;
     double start_ = 0;
-    double awaySince_ = -1;  // when the play left the asked-for room
+    int room_ = -1;          // the room the run keeps to, if any
+    double awaySince_ = -1;  // when the play left that room
 };
 
 }  // namespace host

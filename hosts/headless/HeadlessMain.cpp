@@ -38,6 +38,17 @@ SessionOptions sessionOptions(const CommandLine& options) {
 // Monkey runs, one a room (or one from the title). Each run's events go to a script in the
 // output folder, kept only when the run fails (or the process dies).
 int runMonkeys(const CommandLine& options) {
+    std::string prelude;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::cerr << "bento: cannot read script " << options.script << "\n";
+            return 1;
+        }
+        int n = 0;
+        for (std::string line; std::getline(in, line) && (options.scriptLines <= 0 || n < options.scriptLines); ++n)
+            prelude += line + "\n";
+    }
     std::vector<int> rooms;
     if (options.monkeyAllRooms) {
         rooms.push_back(-1);
@@ -60,8 +71,14 @@ int runMonkeys(const CommandLine& options) {
         monkey.room = room;
         monkey.seed = options.seed.value_or(1);
         monkey.window = options.window;
-        const std::string name = "monkey-seed" + std::to_string(options.seed.value_or(1)) + "-" +
-                                 (room < 0 ? std::string("title") : "room" + std::to_string(room)) + ".txt";
+        monkey.prelude = prelude;
+        monkey.preludeName = std::filesystem::path(options.script).filename().string() +
+                             (options.scriptLines > 0 ? " to line " + std::to_string(options.scriptLines) : "");
+        const std::string start = !prelude.empty() ? std::filesystem::path(options.script).stem().string() + "-" +
+                                                         std::to_string(options.scriptLines)
+                                  : room < 0      ? std::string("title")
+                                                  : "room" + std::to_string(room);
+        const std::string name = "monkey-seed" + std::to_string(options.seed.value_or(1)) + "-" + start + ".txt";
         const std::string path = (std::filesystem::path(options.out) / name).string();
         MonkeyReport report;
         {

@@ -23,6 +23,8 @@ struct CommandLine {
     double monkeySeconds = 0;
     int monkeyRoom = -1;  // -1: from the title
     bool monkeyAllRooms = false;
+    // With --script: the monkey plays after the script's first lines (all of them when 0).
+    int scriptLines = 0;
 };
 
 // Log lines at or above the level go to stderr as "[level] tag: text".
