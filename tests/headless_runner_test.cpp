@@ -43,7 +43,7 @@ protected:
         const fs::path bento = fs::path(BENTO_BINARY_DIR) / "bento";
         if (!fs::exists(bento)) return {};
         std::ofstream(dir_ / "script.txt") << script;
-        const std::string cmd = "\"" + bento.string() + "\" --headless --assets \"" BENTO_ASSET_DIR "\" --script \"" +
+        const std::string cmd = "\"" + bento.string() + "\" --headless --assets \"" + assets_ + "\" --script \"" +
                                 (dir_ / "script.txt").string() + "\" --out \"" + (dir_ / "out").string() + "\" " +
                                 extra + " > \"" + (dir_ / "stdout").string() + "\" 2> \"" +
                                 (dir_ / "stderr").string() + "\"";
@@ -57,6 +57,7 @@ protected:
     bool haveRunner() const { return fs::exists(fs::path(BENTO_BINARY_DIR) / "bento"); }
 
     fs::path dir_;
+    std::string assets_ = BENTO_ASSET_DIR;
 };
 
 TEST_F(HeadlessRunnerTest, ScriptErrorsNameTheLineAndStopTheScript) {
@@ -119,6 +120,36 @@ TEST_F(HeadlessRunnerTest, StdoutHoldsOnlyTheDumpsAndShotsHaveTheWindowSize) {
     bool covered = true;
     for (std::size_t i = 3; i < shot.pixels().size(); i += 4) covered = covered && shot.pixels()[i] == 255;
     EXPECT_TRUE(covered);
+}
+
+// The runner checks the pack against its manifest at start-up: one line a damaged or missing file,
+// and the game still starts.
+TEST_F(HeadlessRunnerTest, DamagedPackIsNamedFileByFileAndStillStarts) {
+    if (!haveRunner()) GTEST_SKIP() << "no runner in this build";
+    const RunResult whole = run("wait 0.1\n");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.err.find("pack:"), std::string::npos) << whole.err;
+
+    const fs::path pack = dir_ / "pack";
+    fs::copy(BENTO_ASSET_DIR, pack, fs::copy_options::recursive);
+    fs::remove(pack / "button4.png");
+    fs::resize_file(pack / "loading.png", fs::file_size(pack / "loading.png") / 2);
+    {
+        std::fstream layout(pack / "layouts" / "zhizuo.json", std::ios::in | std::ios::out | std::ios::binary);
+        layout.seekp(10);
+        layout.put('#');
+    }
+    assets_ = pack.string();
+    const RunResult r = run("room 6\nwait 1\ndump\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"room\":6"), std::string::npos) << "the game started";
+    const char* lines[] = {"[error] pack: \"button4.png\" is missing\n",
+                           "[error] pack: \"loading.png\" is damaged: ",
+                           "[error] pack: \"layouts/zhizuo.json\" is damaged: its bytes"};
+    for (const char* line : lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    std::size_t count = 0;
+    for (std::size_t at = r.err.find("] pack: "); at != std::string::npos; at = r.err.find("] pack: ", at + 1)) ++count;
+    EXPECT_EQ(count, 3u) << r.err;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,28 @@ struct DescriptionError : std::runtime_error {
 struct Rgba {
     double r = 1, g = 1, b = 1, a = 1;
 };
+
+// One description file: its name (for messages) and its text.
+struct Description {
+    std::string name;
+    std::string text;
+};
+
+// A file of the pack and the description entry that made it (for messages).
+struct PackFile {
+    std::vector<uint8_t> bytes;
+    std::string source;
+};
+
+// Makes every file of the pack from the description files, in memory; "copies" are read from
+// descriptionDir. A layout node showing a picture that no description makes is a warning.
+// Throws DescriptionError naming the entry on a mistake.
+std::map<std::string, PackFile> makePack(const std::vector<Description>& descriptions,
+                                         const std::filesystem::path& descriptionDir,
+                                         std::vector<std::string>& warnings);
+
+// The whole file; DescriptionError when it cannot be read.
+std::vector<uint8_t> readFile(const std::filesystem::path& path);
 
 // "#rrggbb" or "#rrggbbaa".
 Rgba parseColor(const json& value, const std::string& where);
