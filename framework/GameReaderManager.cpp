@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/GameOther.h"
+#include "platform/AssetFile.h"
 #include "platform/AssetNumber.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
@@ -174,14 +173,13 @@ std::string GameReaderManager::getLayoutPath(const std::string& file) {
 
 eng::Node* GameReaderManager::loadLayout(const std::string& file) {
     const std::string path = eng::assetPath(getLayoutPath(file));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        eng::logError(kLogTag, "layout \"" + file + "\" not found (" + path + ")");
+    std::string error;
+    const std::optional<std::string> text = eng::readAssetFile(path, error);
+    if (!text) {
+        eng::logError(kLogTag, "layout \"" + file + "\" cannot be read: " + error + " (" + path + ")");
         return emptyRoot();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseLayout(text.str(), file, path);
+    return parseLayout(*text, file, path);
 }
 
 eng::Node* GameReaderManager::parseLayout(const std::string& text, const std::string& file, const std::string& path) {

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
+#include "platform/AssetFile.h"
 #include "platform/Log.h"
 
 namespace eng {
@@ -47,14 +47,14 @@ void Image::initWithData(int width, int height, const uint8_t* rgba) {
 }
 
 bool Image::initWithFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string error;
+    const std::optional<std::string> bytes = readAssetFile(path, error);
+    if (!bytes) {
         clear();
-        logError("image", "cannot open picture " + path);
+        logError("image", "cannot open picture " + path + ": " + error);
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return initWithPngData(bytes.data(), bytes.size(), path);
+    return initWithPngData(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), path);
 }
 
 bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog) {

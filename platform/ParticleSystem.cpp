@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <numbers>
-#include <sstream>
+#include <optional>
 
+#include "platform/AssetFile.h"
 #include "platform/AssetNumber.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -221,16 +221,14 @@ bool ParticleSystem::init(const std::string& plistFile) {
     fileName_ = plistFile;
     // An unusable file gives an inactive system; it still removes itself when asked to.
     scheduleUpdate();
-    std::ifstream in(assetPath(plistFile), std::ios::binary);
-    if (!in) {
-        logError("particles", "cannot read particle file \"" + plistFile + "\"");
+    std::string error;
+    const std::optional<std::string> text = readAssetFile(assetPath(plistFile), error);
+    if (!text) {
+        logError("particles", "cannot read particle file \"" + plistFile + "\": " + error);
         return true;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
     ParticleConfig config;
-    std::string error;
-    if (!parse(s.str(), config, error)) {
+    if (!parse(*text, config, error)) {
         logError("particles", "malformed particle file \"" + plistFile + "\": " + error);
         return true;
     }

@@ -2,10 +2,11 @@
 
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "platform/AssetFile.h"
 #include "platform/AssetNumber.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -23,12 +24,10 @@ struct Region {
     int x, y, w, h;
 };
 
-bool readText(const std::string& name, std::string& out) {
-    std::ifstream in(assetPath(name), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
+bool readText(const std::string& name, std::string& out, std::string& error) {
+    std::optional<std::string> text = readAssetFile(assetPath(name), error);
+    if (!text) return false;
+    out = std::move(*text);
     return true;
 }
 
@@ -105,13 +104,13 @@ void SkeletonAnimation::forget() {
 }
 
 bool SkeletonAnimation::load(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
-    std::string atlasText, skeletonText;
-    if (!readText(atlasFile, atlasText)) {
-        logError("skeleton", "cannot read atlas \"" + atlasFile + "\"");
+    std::string atlasText, skeletonText, error;
+    if (!readText(atlasFile, atlasText, error)) {
+        logError("skeleton", "cannot read atlas \"" + atlasFile + "\": " + error);
         return false;
     }
-    if (!readText(skeletonFile, skeletonText)) {
-        logError("skeleton", "cannot read \"" + skeletonFile + "\"");
+    if (!readText(skeletonFile, skeletonText, error)) {
+        logError("skeleton", "cannot read \"" + skeletonFile + "\": " + error);
         return false;
     }
     return loadData(skeletonText, atlasText, skeletonFile, atlasFile, scale);

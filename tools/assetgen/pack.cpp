@@ -273,15 +273,17 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
             pack.add(file, readFile(descriptionDir / from), where);
         }
     }
-    for (const auto& [item, where] : extensions)
-        reportingWhere(where, [&] { applyExtension(layouts, item, where, ctx); });
+    // (Pairs rather than bindings in these two: clang 14, which builds the fuzzers, cannot
+    // capture a structured binding.)
+    for (const auto& extension : extensions)
+        reportingWhere(extension.second, [&] { applyExtension(layouts, extension.first, extension.second, ctx); });
     for (const auto& [file, layout] : layouts) {
         json out = {{"version", 1}, {"root", layout.first}};
         std::string name = "layouts/" + file.substr(0, file.size() - 4) + ".json";
         pack.add(name, toBytes(out.dump(1) + "\n"), layout.second);
     }
-    for (const auto& [picture, where] : ctx.inlinePictures)
-        reportingWhere(where, [&] { addPicture(pack, picture, where); });
+    for (const auto& picture : ctx.inlinePictures)
+        reportingWhere(picture.second, [&] { addPicture(pack, picture.first, picture.second); });
 
     for (const auto& [picture, where] : ctx.spritePictures)
         if (!pack.has(picture))
