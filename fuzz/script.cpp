@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         host::SessionOptions options;
         options.assetDir = BENTO_ASSET_DIR;
         options.picturesDir = out;
+        options.window = {96, 128};  // small frames: shots and draws stay cheap
         host::GameSession game(options);
         std::ostringstream stdoutText, stderrText;
         host::ScriptRunner runner(game.hooks(), out, stdoutText, stderrText);

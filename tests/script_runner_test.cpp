@@ -41,6 +41,9 @@ TEST(ScriptRunnerTest, ErrorsNameTheLine) {
         {"expect room\n", "t.txt:1: 'expect' takes a key and a value"},
         {"tap-node nowhere\n", "t.txt:1: no node at path 'nowhere'"},
         {"jump 1 2\n", "t.txt:1: unknown command 'jump'"},
+        // Not UTF-8: the message shows what it can instead of failing.
+        {"expect room \xF5\xBF\n", "t.txt:1: expected room \"\xEF\xBF\xBD"},
+        {"expect \xF5 1\n", "t.txt:1: the state has no key '\xF5'"},
     };
     for (const auto& c : cases) {
         const ScriptResult r = runScript(game, c.script);

@@ -251,8 +251,10 @@ bool ScriptRunner::execute(const std::vector<std::string>& w, std::string& error
         const nlohmann::json state = nlohmann::json::parse(hooks_.state(), nullptr, false);
         if (!state.is_object() || !state.contains(w[1]))
             return error = "the state has no key '" + w[1] + "'", false;
+        // Shown with U+FFFD for bytes that are not UTF-8: a script may hold any bytes.
+        auto shown = [](const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
         if (state[w[1]] != wanted)
-            return error = "expected " + w[1] + " " + wanted.dump() + ", got " + state[w[1]].dump(), false;
+            return error = "expected " + w[1] + " " + shown(wanted) + ", got " + shown(state[w[1]]), false;
     } else if (cmd == "host") {
         if (w.size() < 2) return error = "'host' needs an event", false;
         std::vector<std::string> args(w.begin() + 1, w.end());
