@@ -176,7 +176,9 @@ eng::Node* GameReaderManager::loadLayout(const std::string& file) {
     std::string error;
     const std::optional<std::string> text = eng::readAssetFile(path, error);
     if (!text) {
-        eng::logError(kLogTag, "layout \"" + file + "\" cannot be read: " + error + " (" + path + ")");
+        eng::logError(kLogTag, "layout \"" + file + "\" " +
+                                   (error == "no such file" ? std::string("not found") : "cannot be read: " + error) +
+                                   " (" + path + ")");
         return emptyRoot();
     }
     return parseLayout(*text, file, path);

@@ -13,6 +13,7 @@
 #include "hosts/common/GameSession.h"
 #include "hosts/common/ScriptRunner.h"
 #include "platform/Director.h"
+#include "platform/NodePath.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 
@@ -55,12 +56,33 @@ std::optional<Shown> windowBox(const eng::Node* node, eng::Size window) {
     return Shown{{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f}};
 }
 
-void collectShown(const eng::Node* node, eng::Size window, std::vector<Shown>& out) {
+// The visible nodes' boxes, leaving out those that cover more than largest of the window.
+void collectShown(const eng::Node* node, eng::Size window, std::vector<Shown>& out, float largest = kBackgroundShare) {
     if (!node->isVisible()) return;
     if (std::optional<Shown> box = windowBox(node, window);
-        box && box->half.x * box->half.y * 4.f <= kBackgroundShare * window.width * window.height)
+        box && box->half.x * box->half.y * 4.f <= largest * window.width * window.height)
         out.push_back(*box);
-    for (const eng::Node* child : node->getChildren()) collectShown(child, window, out);
+    for (const eng::Node* child : node->getChildren()) collectShown(child, window, out, largest);
+}
+
+// True when something the running scene shows above the room (the photo screen, say) covers the
+// window point: the room's menu bar is out of reach there.
+bool coveredAbove(eng::Vec2 p, eng::Size window) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene || !GameScene::gameScene || GameScene::gameScene->getParent() != scene) return false;
+    bool above = false;  // children come in drawing order
+    for (const eng::Node* child : scene->getChildren()) {
+        if (child == GameScene::gameScene) {
+            above = true;
+            continue;
+        }
+        if (!above || !child->isVisible()) continue;
+        std::vector<Shown> boxes;
+        collectShown(child, window, boxes, 1.f);
+        for (const Shown& b : boxes)
+            if (std::abs(p.x - b.centre.x) <= b.half.x && std::abs(p.y - b.centre.y) <= b.half.y) return true;
+    }
+    return false;
 }
 
 eng::Node* shownToggle() {
@@ -153,8 +175,11 @@ std::optional<std::string> Monkey::roomProblem(const GameSession& game) {
 }
 
 bool Monkey::menuShown() {
-    return GameScene::gameScene && GameScene::gameScene->isRunning() && GameScene::gameScene->getRoom() &&
-           MenuLayer::gameMenuLayer && shownToggle();
+    if (!GameScene::gameScene || !GameScene::gameScene->isRunning() || !GameScene::gameScene->getRoom() ||
+        !MenuLayer::gameMenuLayer)
+        return false;
+    const eng::Node* toggle = shownToggle();
+    return toggle && !coveredAbove(eng::worldCentreOf(toggle), eng::Director::getInstance()->getWinSize());
 }
 
 bool Monkey::play(const std::string& line) {

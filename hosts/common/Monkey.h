@@ -75,7 +75,8 @@ public:
     // What is wrong with what is on screen, if anything: no scene, or a room index outside the
     // rooms.
     static std::optional<std::string> roomProblem(const GameSession& game);
-    // True when the running room shows its menu button and has a room object to hand it touches.
+    // True when the running room shows its menu button, nothing shown above the room covers it, and
+    // the room has a room object to hand it touches.
     static bool menuShown();
 
 private:
