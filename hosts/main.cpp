@@ -9,8 +9,6 @@
 #include "hosts/common/ScriptRunner.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessMain.h"
-#include "platform/Log.h"
-#include "platform/PackManifest.h"
 
 namespace {
 
@@ -114,8 +112,6 @@ int main(int argc, char** argv) {
         }
     }
     if (options.assets.empty()) options.assets = defaultAssets();
-    // A damaged pack still starts, so the rest of it can be seen; each broken file is named.
-    for (const std::string& problem : eng::checkPack(options.assets)) eng::logError("pack", problem);
     if (options.headless) {
         if (!options.record.empty()) {
             std::cerr << "bento: --record records the window; a headless run is a script already\n";

@@ -78,6 +78,7 @@ int runDesktop(const CommandLine& options) {
         say(why);
         return 1;
     }
+    reportPackDamage(options.assets);
     const bool quietDrivers = level > eng::LogLevel::Debug;
     if (!options.record.empty() && !std::ofstream(options.record, std::ios::app)) {
         say("cannot write the recording " + options.record);

@@ -13,6 +13,7 @@
 #include "hosts/common/ScriptRunner.h"
 #include "hosts/headless/DemoScript.h"
 #include "platform/Log.h"
+#include "platform/PackManifest.h"
 
 namespace host {
 
@@ -21,6 +22,10 @@ void printLogFrom(eng::LogLevel level) {
         if (line.level < level) return;
         std::cerr << "[" << eng::logLevelName(line.level) << "] " << line.tag << ": " << line.text << "\n";
     });
+}
+
+void reportPackDamage(const std::string& assetDir) {
+    for (const std::string& problem : eng::checkPack(assetDir)) eng::logError("pack", problem);
 }
 
 namespace {
@@ -107,9 +112,10 @@ int runMonkeys(const CommandLine& options) {
 }  // namespace
 
 int runHeadless(const CommandLine& options) {
-    if (options.monkeySeconds > 0) return runMonkeys(options);
     // Log lines go to stderr; stdout carries only what the script asks for.
     printLogFrom(options.logLevel.value_or(eng::LogLevel::Debug));
+    reportPackDamage(options.assets);
+    if (options.monkeySeconds > 0) return runMonkeys(options);
     std::string text = kDemoScript;
     std::string name = "demo";
     if (!options.script.empty()) {

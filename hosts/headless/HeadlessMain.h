@@ -30,6 +30,10 @@ struct CommandLine {
 // Log lines at or above the level go to stderr as "[level] tag: text".
 void printLogFrom(eng::LogLevel level);
 
+// Checks the asset pack against its manifest and logs each damaged or missing file as an error.
+// A damaged pack still starts, so that the rest of it can be seen.
+void reportPackDamage(const std::string& assetDir);
+
 // Plays a script (or the demo, or the monkey) in simulated time; returns the exit status.
 int runHeadless(const CommandLine& options);
 
