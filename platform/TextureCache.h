@@ -39,7 +39,8 @@ public:
     void removeAll();
     std::size_t size() const { return textures_.size(); }
 
-    // The reserve of pictures nothing holds: at most this many bytes of pixels (64 MB to begin with).
+    // The reserve of pictures nothing holds: at most this many bytes of pixels (96 MB to begin with,
+    // two thirds of all the game's pictures, so that going back to a room decodes nothing again).
     void setUnusedBudget(std::size_t bytes) { unusedBudget_ = bytes; }
     std::size_t getUnusedBudget() const { return unusedBudget_; }
     // Cuts the reserve to its budget; the director calls it when a scene has replaced another.
@@ -61,7 +62,7 @@ private:
     std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
     std::size_t decoded_ = 0, released_ = 0;
-    std::size_t unusedBudget_ = 64u << 20;
+    std::size_t unusedBudget_ = 96u << 20;
     unsigned long clock_ = 0;  // counts requests and trims
 };
 
