@@ -143,6 +143,11 @@ void runFrames(benchmark::State& state, Kind kind) {
     const double perFrame =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
         static_cast<double>(state.iterations());
+    // What the last frame redrew: how many boxes, and how much of the window they cover.
+    long area = 0;
+    for (const PixelRect& r : renderer.changedRects()) area += r.area();
+    state.counters["boxes"] = static_cast<double>(renderer.changedRects().size());
+    state.counters["redrawn"] = static_cast<double>(area) / (static_cast<double>(w) * h);
     state.counters["memcpy_us"] = floorNs / 1000.0;
     state.counters["x_memcpy"] = perFrame / floorNs;
     Director::getInstance()->reset();
