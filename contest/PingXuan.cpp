@@ -37,28 +37,6 @@ void setShown(eng::Node* node, bool shown) {
     if (node) node->setVisible(shown);
 }
 
-// The box of the pixels a capture drew on (x right, y down from the first stored row), or an
-// empty box when it drew nothing.
-struct DrawnBox {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-};
-
-DrawnBox drawnBox(const eng::Texture& texture) {
-    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-    const uint32_t* px = texture.data();
-    DrawnBox box{w, h, 0, 0};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px[static_cast<size_t>(y) * w + x] >> 24) {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x + 1);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
-    return box;
-}
-
 }  // namespace
 
 PingXuan* PingXuan::create() { return eng::createAutoreleased<PingXuan>(); }
@@ -230,14 +208,14 @@ void PingXuan::buildEntry(const EntryRecipe& recipe, bool upper) {
         // The drawn part of the capture sits in the middle of the card, at its own size or smaller
         // to fit the card's room for it (captures have empty margins of their own).
         float scale = 1.f;
-        const DrawnBox box = drawnBox(*texture);
-        if (!box.empty()) {
+        const eng::Texture::Box& box = texture->contentBox();
+        if (box.x1 > box.x0) {
             const float w = static_cast<float>(texture->getPixelsWide());
             const float h = static_cast<float>(texture->getPixelsHigh());
-            entry->setAnchorPoint({(box.left + box.right) * 0.5f / w, 1.f - (box.top + box.bottom) * 0.5f / h});
+            entry->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
             const float toPoints = entry->getContentSize().width / w;
-            scale = std::min({scale, kEntryRoom.width / ((box.right - box.left) * toPoints),
-                              kEntryRoom.height / ((box.bottom - box.top) * toPoints)});
+            scale = std::min({scale, kEntryRoom.width / ((box.x1 - box.x0) * toPoints),
+                              kEntryRoom.height / ((box.y1 - box.y0) * toPoints)});
         }
         entry->setScale(scale);
         entry->setScaleY(-scale);
