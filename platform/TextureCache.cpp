@@ -96,6 +96,12 @@ std::size_t TextureCache::unusedBytes() const {
     return bytes;
 }
 
+std::size_t TextureCache::pixelBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : textures_) bytes += bytesOf(*entry.texture);
+    return bytes;
+}
+
 void TextureCache::trimUnused() {
     const unsigned long now = ++clock_;
     std::vector<std::pair<unsigned long, std::string>> unused;  // (last use, name)

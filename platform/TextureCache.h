@@ -47,6 +47,8 @@ public:
     void trimUnused();
     // Bytes of pixels of the pictures nothing but the cache holds.
     std::size_t unusedBytes() const;
+    // Bytes of pixels of every cached picture.
+    std::size_t pixelBytes() const;
 
     // Pictures decoded from files, and released by trimUnused, since start-up (what each room
     // switch costs).

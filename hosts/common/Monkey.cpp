@@ -27,6 +27,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kBackgroundShare = 0.6f;
 // How long a room run may be away from its room before the room is built again.
 constexpr double kAwaySeconds = 3.0;
+// How long a room has to answer a tap on the menu button.
+constexpr double kAnswerSeconds = 8.0;
 
 struct Shown {
     eng::Vec2 centre, half;  // the visible part of the node's window box
@@ -302,11 +304,19 @@ bool Monkey::checkAnswers() {
     if (!menuShown()) return true;
     const std::string room = game_.currentRoom();
     if (!foldMenu()) return false;
-    std::optional<eng::Vec2> at = centreOfShown(shownToggle());
-    if (!at) return true;
-    if (!tapAt(*at) || !waitFrames(1)) return false;
-    if (!MenuLayer::gameMenuLayer || !MenuLayer::gameMenuLayer->isUnfolded())
-        return fail("room " + room + " did not answer: a tap on the menu button left the menu folded");
+    // A room may hold back every touch for a while on purpose (the pizza's opening scroll): the
+    // button is tapped again every half second until the room has had kAnswerSeconds.
+    for (int tries = 0;; ++tries) {
+        std::optional<eng::Vec2> at = centreOfShown(shownToggle());
+        if (!at) return true;
+        if (!tapAt(*at) || !waitFrames(1)) return false;
+        if (MenuLayer::gameMenuLayer && MenuLayer::gameMenuLayer->isUnfolded()) break;
+        if (tries * 0.5 >= kAnswerSeconds)
+            return fail("room " + room + " did not answer: taps on the menu button for " +
+                        std::to_string(static_cast<int>(kAnswerSeconds)) + " s left the menu folded");
+        if (!waitFrames(30)) return false;
+        if (!menuShown() || game_.currentRoom() != room) return true;
+    }
     ++report_.answerChecks;
     return waitFrames(10) && foldMenu();
 }

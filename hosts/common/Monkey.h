@@ -7,8 +7,8 @@
 // through the script runner, so the stream always holds a script that replays the run up to the
 // last event (also when a crash or a sanitizer ends the process). The same seed plays the same run.
 // As it plays it checks that a room of the game is on screen with a valid room index and, every
-// so often, that the game still answers: where the room shows the menu bar, a tap on the menu
-// button unfolds it. At the end it goes home and checks that the title comes.
+// so often, that the game still answers: where the room shows the menu bar, taps on the menu
+// button unfold it within a few seconds. At the end it goes home and checks that the title comes.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +67,8 @@ public:
     MonkeyReport run();
 
     // Plays on what is on screen now: after a short settling wait, where the room shows its menu
-    // bar, the menu button must unfold the menu (it is folded again afterwards). False, with the
-    // failure in the report, when it does not.
+    // bar, taps on the menu button must unfold the menu within a few seconds (it is folded again
+    // afterwards). False, with the failure in the report, when they do not.
     bool checkAnswers();
     const MonkeyReport& report() const { return report_; }
 

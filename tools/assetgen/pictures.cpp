@@ -370,7 +370,7 @@ void shapeBox(const Canvas& c) {
     roundedRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, std::min(c.w, c.h) * 0.08);
     c.fillAndOutline(fill);
     // Compartments: the inside of the box split into cells.
-    int cells = static_cast<int>(c.number("cells", 2));
+    int cells = static_cast<int>(std::clamp(c.number("cells", 2), 1.0, 64.0));
     double in = std::max(m * 3, std::min(c.w, c.h) * 0.08);
     double x0 = in, y0 = in, iw = c.w - 2 * in, ih = c.h - 2 * in;
     if (cells < 1) cells = 1;
@@ -952,6 +952,10 @@ std::vector<uint8_t> drawPicture(const json& picture, int& width, int& height, c
     checkKeys(picture, true, where);
     if (!picture.contains("size") || !picture["size"].is_array() || picture["size"].size() != 2)
         throw DescriptionError(where + ": \"size\" must be [width, height]");
+    // Numbers in range, checked before they become ints (a huge size is refused, not cut).
+    for (const json& side : picture["size"])
+        if (side.is_number() && !(side.get<double>() >= 1 && side.get<double>() <= 4096))
+            throw DescriptionError(where + ": size out of range 1..4096");
     width = picture["size"][0].get<int>();
     height = picture["size"][1].get<int>();
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
