@@ -5,7 +5,14 @@
 
 namespace eng {
 
-std::optional<std::string> readAssetFile(const std::string& path, std::string& error) {
+namespace {
+
+AssetReadFilter& readFilter() {
+    static AssetReadFilter filter;
+    return filter;
+}
+
+std::optional<std::string> readPlainFile(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -34,5 +41,15 @@ std::optional<std::string> readAssetFile(const std::string& path, std::string& e
     }
     return bytes;
 }
+
+}  // namespace
+
+std::optional<std::string> readAssetFile(const std::string& path, std::string& error) {
+    std::optional<std::string> bytes = readPlainFile(path, error);
+    if (readFilter()) readFilter()(path, bytes, error);
+    return bytes;
+}
+
+void setAssetReadFilter(AssetReadFilter filter) { readFilter() = std::move(filter); }
 
 }  // namespace eng
