@@ -55,7 +55,7 @@ TEST_F(ContestTest, ADishRoundShowsTwoEntriesThatDifferInTheirVariedLayer) {
     start();
     EXPECT_EQ(room()->getRound(), 1);
     EXPECT_FALSE(MenuLayer::gameMenuLayer->isVisible()) << "no menu bar until the ceremony ends";
-    for (int type : {2, 5, 2, 5, 2, 5}) {
+    for (int type : {1, 2, 3, 4, 5, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(type);
         room()->RandShiwuType(type);
         EXPECT_EQ(room()->getRound(), 2);
@@ -68,11 +68,13 @@ TEST_F(ContestTest, ADishRoundShowsTwoEntriesThatDifferInTheirVariedLayer) {
             auto* entry = dynamic_cast<eng::Sprite*>(holder->getChildren()[0]);
             ASSERT_NE(entry, nullptr);
             EXPECT_LT(entry->getScaleY(), 0.f) << "the capture is stored upside down";
-            if (type == 5) {
-                EXPECT_EQ(entry->getContentSize(), eng::Size(506, 476));
-            } else {
-                EXPECT_EQ(entry->getContentSize().height, 522.f);
+            // Pizza and cake: the dish group's width by 522; the others a fixed size.
+            const eng::Size fixed[] = {{0, 522}, {0, 522}, {788, 988}, {500, 450}, {506, 476}};
+            const eng::Size want = fixed[type - 1];
+            if (want.width > 0) {
+                EXPECT_EQ(entry->getContentSize().width, want.width);
             }
+            EXPECT_EQ(entry->getContentSize().height, want.height);
         }
         // The kitchen does not show: every dish stage is hidden.
         for (const char* stage : {"hanbao", "pizza", "dangao", "shousi", "sanmingzhi", "tiantianquan"})
