@@ -15,6 +15,7 @@
 #include "platform/TextureCache.h"
 #include "platform/Touch.h"
 #include "tests/support/CanvasPixels.h"
+#include "tests/support/BrokenStage.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/DanGao.h"
@@ -546,19 +547,9 @@ TEST_F(CakeTest, BackKeyAsksTheHostToConfirm) {
 TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
     start();
     game.log().clear();
-    eng::Node* emptyUI = eng::Node::create();
-    game.scene()->addChild(emptyUI);
-    DanGao* broken = DanGao::create();
-    broken->setReaderUINode(emptyUI);
-    game.scene()->addChild(broken);
+    DanGao* broken = test::roomOverEmptyUI<DanGao>(game);
     EXPECT_EQ(game.log().count("no dish stage \"dangao\""), 1u);
-    eng::Touch t;
-    for (eng::Vec2 p : {eng::Vec2(572, 434), eng::Vec2(722, 120), eng::Vec2(439, 555)}) {
-        t.setTouchInfo(3, p, true);
-        EXPECT_FALSE(broken->onTouchBegan(&t, nullptr));
-        broken->onTouchMoved(&t, nullptr);
-        broken->onTouchEnded(&t, nullptr);
-    }
+    test::expectTouchesRefused(broken, {eng::Vec2(572, 434), eng::Vec2(722, 120), eng::Vec2(439, 555)});
     broken->addDanGaoScale();
     broken->clear();
     game.wait(4.f);

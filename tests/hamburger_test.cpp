@@ -16,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextureCache.h"
 #include "platform/Touch.h"
+#include "tests/support/BrokenStage.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
 #include "workshops/ButtonMediator.h"
@@ -573,19 +574,9 @@ TEST_F(HamburgerTest, BackKeyAsksTheHostToConfirm) {
 TEST_F(HamburgerTest, AUILayoutWithoutTheHamburgerStageIsReportedAndRefusesTouches) {
     start();
     game.log().clear();
-    eng::Node* emptyUI = eng::Node::create();
-    game.scene()->addChild(emptyUI);
-    ButtonMediator* broken = ButtonMediator::create();
-    broken->setReaderUINode(emptyUI);
-    game.scene()->addChild(broken);
+    ButtonMediator* broken = test::roomOverEmptyUI<ButtonMediator>(game);
     EXPECT_EQ(game.log().count("no dish stage \"hanbao\""), 1u);
-    eng::Touch t;
-    for (eng::Vec2 p : {eng::Vec2(542, 470), eng::Vec2(97, 424), eng::Vec2(722, 149)}) {
-        t.setTouchInfo(3, p, true);
-        EXPECT_FALSE(broken->onTouchBegan(&t, nullptr));
-        broken->onTouchMoved(&t, nullptr);
-        broken->onTouchEnded(&t, nullptr);
-    }
+    test::expectTouchesRefused(broken, {eng::Vec2(542, 470), eng::Vec2(97, 424), eng::Vec2(722, 149)});
     broken->touchEndFunc(kSwitch, -1);
     broken->onHanBaoScaleAction();
     broken->onHanBaoUiAction(true);
