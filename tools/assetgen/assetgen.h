@@ -1,5 +1,5 @@
-// The placeholder asset pack generator: reads the description files (tools/assets/*.json) and
-// writes pictures, layouts, sounds and copied files into the pack folder. Every output depends
+// The asset pack generator: reads the description files (tools/assets/*.json) and writes
+// pictures, layouts, music and sound effects and copied files into the pack folder. Every output depends
 // only on its description, so the same description gives the same bytes.
 #pragma once
 
@@ -56,7 +56,8 @@ std::vector<uint8_t> drawPicture(const json& picture, int& width, int& height, c
 // Encodes RGBA rows as a PNG with fixed settings (no time stamp, no text chunks).
 std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height);
 
-// Synthesises a short tone sequence as a RIFF/WAVE file (16-bit mono PCM).
+// Makes one sound of the pack from its entry (a score played through the General MIDI
+// synthesiser, layers of tones and noise, or both): an MP3 or WAV file by the entry's name.
 std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where);
 
 }  // namespace assetgen

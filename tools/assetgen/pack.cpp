@@ -1,9 +1,12 @@
 // The asset pack made in memory from the description files: pictures, sounds, layouts (with
 // their extensions and inline pictures) and copied files.
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "tools/assetgen/assetgen.h"
 
@@ -196,6 +199,37 @@ json resolveLike(const json& entry, const std::map<std::string, json>& described
     return picture;
 }
 
+// A sound to make: rendering takes most of the generator's time, so the sounds are made on a
+// few threads at once, each on its own, and then added in description order (the first mistake
+// in that order is the one reported).
+struct SoundJob {
+    json entry;
+    std::string file;
+    std::string where;
+    std::vector<uint8_t> bytes;
+    std::exception_ptr error;
+};
+
+void makeSounds(std::vector<SoundJob>& jobs) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            SoundJob& job = jobs[i];
+            try {
+                reportingWhere(job.where,
+                               [&] { job.bytes = assetgen::synthesiseSound(job.entry, job.where + " " + job.file); });
+            } catch (...) {
+                job.error = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), jobs.size()});
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
 }  // namespace
 
 std::vector<uint8_t> readFile(const fs::path& path) {
@@ -212,6 +246,7 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
     std::map<std::string, json> pictures;  // file -> description, for "like"
     std::map<std::string, std::pair<json, std::string>> layouts;  // file -> (root, where)
     std::vector<std::pair<json, std::string>> extensions;
+    std::vector<SoundJob> sounds;
     for (const Description& description : descriptions) {
         const std::string& base = description.name;
         json d;
@@ -241,8 +276,7 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
         for (const auto& entry : d.value("sounds", json::array())) {
             std::string where = base + " sounds[" + std::to_string(i++) + "]";
             std::string file = fileOf(entry, where);
-            reportingWhere(where,
-                           [&] { pack.add(file, assetgen::synthesiseSound(entry, where + " " + file), where); });
+            sounds.push_back({entry, file, where, {}, nullptr});
         }
         i = 0;
         for (const auto& entry : d.value("layouts", json::array())) {
@@ -272,6 +306,11 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
                 throw DescriptionError(where + ": \"from\" stays inside the description folder");
             pack.add(file, readFile(descriptionDir / from), where);
         }
+    }
+    makeSounds(sounds);
+    for (SoundJob& sound : sounds) {
+        if (sound.error) std::rethrow_exception(sound.error);
+        pack.add(sound.file, std::move(sound.bytes), sound.where);
     }
     // (Pairs rather than bindings in these two: clang 14, which builds the fuzzers, cannot
     // capture a structured binding.)
