@@ -199,9 +199,9 @@ json resolveLike(const json& entry, const std::map<std::string, json>& described
     return picture;
 }
 
-// A sound to make: rendering takes most of the generator's time, so the sounds are made on a
-// few threads at once, each on its own, and then added in description order (the first mistake
-// in that order is the one reported).
+// A sound to make. Rendering the sounds takes as long as drawing every picture, so the sounds
+// are made on a few threads while the pictures are drawn, each sound on its own, and then added
+// in description order (the first mistake in that order is the one reported).
 struct SoundJob {
     json entry;
     std::string file;
@@ -210,11 +210,27 @@ struct SoundJob {
     std::exception_ptr error;
 };
 
-void makeSounds(std::vector<SoundJob>& jobs) {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            SoundJob& job = jobs[i];
+class SoundMaker {
+public:
+    explicit SoundMaker(std::vector<SoundJob>& jobs) : jobs_(jobs) {
+        const std::size_t threads =
+            std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), jobs.size()});
+        for (std::size_t t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
+    }
+    // Also on the way out of a description mistake found meanwhile.
+    ~SoundMaker() { join(); }
+    SoundMaker(const SoundMaker&) = delete;
+    SoundMaker& operator=(const SoundMaker&) = delete;
+
+    void join() {
+        for (std::thread& t : pool_)
+            if (t.joinable()) t.join();
+    }
+
+private:
+    void work() {
+        for (std::size_t i = next_++; i < jobs_.size(); i = next_++) {
+            SoundJob& job = jobs_[i];
             try {
                 reportingWhere(job.where,
                                [&] { job.bytes = assetgen::synthesiseSound(job.entry, job.where + " " + job.file); });
@@ -222,13 +238,12 @@ void makeSounds(std::vector<SoundJob>& jobs) {
                 job.error = std::current_exception();
             }
         }
-    };
-    const std::size_t threads = std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), jobs.size()});
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-}
+    }
+
+    std::vector<SoundJob>& jobs_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::thread> pool_;
+};
 
 }  // namespace
 
@@ -246,6 +261,7 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
     std::map<std::string, json> pictures;  // file -> description, for "like"
     std::map<std::string, std::pair<json, std::string>> layouts;  // file -> (root, where)
     std::vector<std::pair<json, std::string>> extensions;
+    std::vector<json> parsed;
     std::vector<SoundJob> sounds;
     for (const Description& description : descriptions) {
         const std::string& base = description.name;
@@ -264,6 +280,18 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
                 throw DescriptionError(base + ": section \"" + it.key() + "\" is a list");
         }
         std::size_t i = 0;
+        for (const auto& entry : d.value("sounds", json::array())) {
+            std::string where = base + " sounds[" + std::to_string(i++) + "]";
+            std::string file = fileOf(entry, where);
+            sounds.push_back({entry, file, where, {}, nullptr});
+        }
+        parsed.push_back(std::move(d));
+    }
+    SoundMaker soundMaker(sounds);
+    for (std::size_t k = 0; k < descriptions.size(); ++k) {
+        const std::string& base = descriptions[k].name;
+        const json& d = parsed[k];
+        std::size_t i = 0;
         for (const auto& item : d.value("pictures", json::array())) {
             const std::string where = base + " pictures[" + std::to_string(i++) + "]";
             reportingWhere(where, [&] {
@@ -271,12 +299,6 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
                 addPicture(pack, picture, where);
                 pictures[fileOf(picture, where)] = picture;
             });
-        }
-        i = 0;
-        for (const auto& entry : d.value("sounds", json::array())) {
-            std::string where = base + " sounds[" + std::to_string(i++) + "]";
-            std::string file = fileOf(entry, where);
-            sounds.push_back({entry, file, where, {}, nullptr});
         }
         i = 0;
         for (const auto& entry : d.value("layouts", json::array())) {
@@ -307,7 +329,7 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
             pack.add(file, readFile(descriptionDir / from), where);
         }
     }
-    makeSounds(sounds);
+    soundMaker.join();
     for (SoundJob& sound : sounds) {
         if (sound.error) std::rethrow_exception(sound.error);
         pack.add(sound.file, std::move(sound.bytes), sound.where);
