@@ -9,18 +9,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Stage {
-    double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    double run(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
 double toLufs(double meanSquare) { return meanSquare > 1e-20 ? -0.691 + 10 * std::log10(meanSquare) : -100; }
 
 }  // namespace
@@ -32,12 +20,12 @@ double loudness(const std::vector<float>& samples, int rate) {
     const double q1 = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20),
                  vb = std::pow(vh, 0.4996667741545416);
     double a0 = 1 + k / q1 + k * k;
-    Stage shelf{(vh + vb * k / q1 + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q1 + k * k) / a0,
+    Biquad shelf{(vh + vb * k / q1 + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q1 + k * k) / a0,
                 2 * (k * k - 1) / a0, (1 - k / q1 + k * k) / a0};
     k = std::tan(kPi * 38.13547087602444 / rate);
     const double q2 = 0.5003270373238773;
     a0 = 1 + k / q2 + k * k;
-    Stage highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q2 + k * k) / a0};
+    Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q2 + k * k) / a0};
     std::vector<double> weighted(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double y = highPass.run(shelf.run(samples[i]));

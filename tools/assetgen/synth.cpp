@@ -114,34 +114,18 @@ std::vector<float> playScore(const Score& score, std::size_t samples, const std:
 
 namespace {
 
-// A second-order filter (the usual audio-cookbook biquad), its corner movable as it runs.
-struct Biquad {
-    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    void set(bool highPass, double freq) {
-        const double w = 2 * kPi * std::clamp(freq, 10.0, kSoundRate * 0.45) / kSoundRate;
-        const double alpha = std::sin(w) / (2 * 0.7071);
-        const double c = std::cos(w);
-        const double a0 = 1 + alpha;
-        if (highPass) {
-            b0 = (1 + c) / 2 / a0;
-            b1 = -(1 + c) / a0;
-        } else {
-            b0 = (1 - c) / 2 / a0;
-            b1 = (1 - c) / a0;
-        }
-        b2 = b0;
-        a1 = -2 * c / a0;
-        a2 = (1 - alpha) / a0;
-    }
-    double run(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
+// Sets a biquad to the usual audio-cookbook high or low pass at `freq` (it may move as it runs).
+void setCorner(Biquad& f, bool highPass, double freq) {
+    const double w = 2 * kPi * std::clamp(freq, 10.0, kSoundRate * 0.45) / kSoundRate;
+    const double alpha = std::sin(w) / (2 * 0.7071);
+    const double c = std::cos(w);
+    const double a0 = 1 + alpha;
+    f.b0 = (highPass ? (1 + c) : (1 - c)) / 2 / a0;
+    f.b1 = (highPass ? -(1 + c) : (1 - c)) / a0;
+    f.b2 = f.b0;
+    f.a1 = -2 * c / a0;
+    f.a2 = (1 - alpha) / a0;
+}
 
 // Deterministic white noise in -1..1.
 struct Noise {
@@ -270,10 +254,10 @@ void addLayer(const json& d, std::vector<float>& out, std::size_t index, const s
         if (noise) {
             if (i % 32 == 0) {
                 const double lo = sweep(low, u), hi = sweep(high, u);
-                hp1.set(true, lo);
-                hp2.set(true, lo);
-                lp1.set(false, hi);
-                lp2.set(false, hi);
+                setCorner(hp1, true, lo);
+                setCorner(hp2, true, lo);
+                setCorner(lp1, false, hi);
+                setCorner(lp2, false, hi);
             }
             v = lp2.run(lp1.run(hp2.run(hp1.run(rng.next()))));
             if (crackle > 0) {
