@@ -62,6 +62,9 @@ const std::map<std::string, int>& drumKeys() {
     return keys;
 }
 
+// A bound on the notes (and glide steps) of one score, far above what a track needs.
+constexpr std::size_t kMaxEvents = 200000;
+
 int programNamed(const std::string& name) {
     for (int i = 0; i < 128; ++i)
         if (name == kPrograms[i]) return i;
@@ -222,6 +225,8 @@ double readVoiceNotes(const std::string& text, const ScoreVoice& voice, const Vo
             beat += duration;
             barBeats += duration;
         }
+        if (events.size() > kMaxEvents)
+            throw DescriptionError(at + ": the score has more than " + std::to_string(kMaxEvents / 2) + " notes");
         if (std::abs(barBeats - meter) > 1e-6) {
             std::ostringstream beats;
             beats << barBeats;

@@ -117,8 +117,8 @@ std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where
         if (!scored) throw DescriptionError(where + ": a loop is a score");
         if (sound.contains("length")) throw DescriptionError(where + ": a loop is as long as its score, it has no \"length\"");
         const Score score = readScore(sound, where);
+        if (score.seconds() > 180) throw DescriptionError(where + ": a loop plays three minutes at the most");
         const std::size_t length = toSamples(score.seconds());
-        if (score.seconds() > 600) throw DescriptionError(where + ": the score is longer than ten minutes");
         std::vector<float> played = playScore(score, length + toSamples(kLoopTailSeconds), where);
         samples.assign(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(length));
         for (std::size_t i = length; i < played.size(); ++i) samples[(i - length) % length] += played[i];
