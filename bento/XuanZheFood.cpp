@@ -14,7 +14,10 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/Director.h"
+#include "platform/Sprite.h"
 #include "platform/Touch.h"
+#include "workshops/WorkshopKit.h"
 
 XuanZheFood* XuanZheFood::instance = nullptr;
 
@@ -100,6 +103,47 @@ void XuanZheFood::Run() {
     initRewardNode();
     addRewardIcon();
     ADManager::setBadgeHandler(this, [] { addRewardIcon(); });
+    markFinishedDishes();
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+void XuanZheFood::markFinishedDishes() {
+    eng::Node* page = getFoodPage();
+    GameData* data = GameData::getInstance();
+    for (const Cover& c : kCovers) {
+        eng::Node* cover = GameReaderManager::getNodeFromParent(page, c.name);
+        if (!cover || !data->hasFinishedDish(WorkshopKit::dishNames()[c.room])) continue;
+        eng::Sprite* mark = eng::Sprite::create(kFinishedMark);
+        mark->setName(kFinishedMarkName);
+        // On the glass's lower right, where it does not hide the dish under it.
+        const eng::Size size = cover->getContentSize();
+        mark->setPosition(size.width - mark->getContentSize().width * 0.5f, mark->getContentSize().height * 0.5f);
+        cover->addChild(mark, 10);
+    }
+}
+
+HintStep XuanZheFood::nextHintStep() const {
+    eng::Node* page = getFoodPage();
+    if (!page || !pageTurnAllowed) return HintStep::none();
+    const float width = eng::Director::getInstance()->getWinSize().width;
+    GameData* data = GameData::getInstance();
+    bool leftOfScreen = false;
+    for (const Cover& c : kCovers) {
+        eng::Node* cover = GameReaderManager::getNodeFromParent(page, c.name);
+        if (!cover || data->hasFinishedDish(WorkshopKit::dishNames()[c.room])) continue;
+        const eng::Rect box = IdleHint::windowBox(cover);
+        if (box.getMidX() < 0.f) {
+            leftOfScreen = true;
+            continue;
+        }
+        if (box.getMidX() > width) {
+            if (leftOfScreen) break;
+            return HintStep::tap(GameReaderManager::getNodeFromParent(layoutRoot, kArrowRight));
+        }
+        return HintStep::tap(cover);
+    }
+    if (leftOfScreen) return HintStep::tap(GameReaderManager::getNodeFromParent(layoutRoot, kArrowLeft));
+    return HintStep::none();
 }
 
 void XuanZheFood::onInitPage() {
