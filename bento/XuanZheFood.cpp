@@ -14,7 +14,6 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SkeletonAnimation.h"
-#include "platform/Director.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
 #include "workshops/WorkshopKit.h"
@@ -124,26 +123,14 @@ void XuanZheFood::markFinishedDishes() {
 
 HintStep XuanZheFood::nextHintStep() const {
     eng::Node* page = getFoodPage();
-    if (!page || !pageTurnAllowed) return HintStep::none();
-    const float width = eng::Director::getInstance()->getWinSize().width;
+    if (!page || page->getNumberOfRunningActions() > 0) return HintStep::none();
     GameData* data = GameData::getInstance();
-    bool leftOfScreen = false;
-    for (const Cover& c : kCovers) {
-        eng::Node* cover = GameReaderManager::getNodeFromParent(page, c.name);
-        if (!cover || data->hasFinishedDish(WorkshopKit::dishNames()[c.room])) continue;
-        const eng::Rect box = IdleHint::windowBox(cover);
-        if (box.getMidX() < 0.f) {
-            leftOfScreen = true;
-            continue;
-        }
-        if (box.getMidX() > width) {
-            if (leftOfScreen) break;
-            return HintStep::tap(GameReaderManager::getNodeFromParent(layoutRoot, kArrowRight));
-        }
-        return HintStep::tap(cover);
-    }
-    if (leftOfScreen) return HintStep::tap(GameReaderManager::getNodeFromParent(layoutRoot, kArrowLeft));
-    return HintStep::none();
+    std::vector<eng::Node*> notMade;
+    for (const Cover& c : kCovers)
+        if (!data->hasFinishedDish(WorkshopKit::dishNames()[c.room]))
+            notMade.push_back(GameReaderManager::getNodeFromParent(page, c.name));
+    if (notMade.empty()) return HintStep::none();
+    return ChoiceRoom::stripHint(layoutRoot, notMade, kArrowRight, kArrowLeft);
 }
 
 void XuanZheFood::onInitPage() {

@@ -96,12 +96,17 @@ eng::Vec2 besideBox(const eng::Rect& box, float arrowHalf, float gap, float winH
 void IdleHint::show(const HintStep& step) {
     if (!layer_ || !isOnScreen(step.target)) return;
     if (step.isDrag() && !isOnScreen(step.dropOn)) return;
+    // Nothing is pointed at outside the window (a strip's item scrolled away, a panel still out).
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Rect window{0.f, 0.f, win.width, win.height};
+    const eng::Rect targetBox = windowBox(step.target);
+    if (!window.containsPoint({targetBox.getMidX(), targetBox.getMidY()})) return;
     eng::Sprite* arrow = eng::Sprite::create(kPicture);
     const eng::Size size = arrow->getContentSize();
     const float half = std::max(size.width, size.height) * 0.5f;
-    const float winHeight = eng::Director::getInstance()->getWinSize().height;
+    const float winHeight = win.height;
     float angle = kPointDown;
-    const eng::Rect from = windowBox(step.target);
+    const eng::Rect& from = targetBox;
     const eng::Vec2 start = besideBox(from, half, kGap, winHeight, angle);
     arrow->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
     arrow->setRotation(angle);
