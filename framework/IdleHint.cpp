@@ -9,11 +9,11 @@
 
 namespace {
 constexpr const char* kIdleKey = "idleHint";
-// The arrow picture points left; turned by these angles it points down or up.
+// The arrow picture points left; turned by these angles it points down, up, left or right.
 constexpr float kPointDown = -90.f;
 constexpr float kPointUp = 90.f;
-constexpr float kGlideSeconds = 1.2f;
-constexpr float kRestSeconds = 0.4f;
+constexpr float kPointLeft = 0.f;
+constexpr float kPointRight = 180.f;
 }  // namespace
 
 void IdleHint::attach(eng::Node* room, std::function<HintStep()> nextStep) {
@@ -23,7 +23,6 @@ void IdleHint::attach(eng::Node* room, std::function<HintStep()> nextStep) {
         arrow_ = nullptr;
     }
     nextStep_ = std::move(nextStep);
-    idle_ = 0.f;
     if (!room) return;
     layer_ = eng::Node::create();
     layer_->setName(kLayerName);
@@ -35,12 +34,17 @@ void IdleHint::attach(eng::Node* room, std::function<HintStep()> nextStep) {
         return false;
     };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer_);
-    layer_->schedule([this](float dt) { tick(dt); }, 0.f, kIdleKey);
+    arm();
 }
 
 void IdleHint::touched() {
-    idle_ = 0.f;
     hide();
+    arm();
+}
+
+// One timer for the whole idle time, not a per-frame count, so that a room at rest can sleep.
+void IdleHint::arm() {
+    if (layer_) layer_->scheduleOnce([this](float) { idleTimeOver(); }, kIdleSeconds, kIdleKey);
 }
 
 bool IdleHint::isShown() const { return arrow_ != nullptr; }
@@ -69,28 +73,46 @@ eng::Rect IdleHint::windowBox(const eng::Node* node) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void IdleHint::tick(float dt) {
+void IdleHint::idleTimeOver() {
     // A finger resting on the screen is not idle either.
     if (eng::Director::getInstance()->getEventDispatcher().hasTouches()) {
-        touched();
+        arm();
         return;
     }
-    if (arrow_) return;
-    idle_ += dt;
-    if (idle_ < kIdleSeconds) return;
-    idle_ = 0.f;
     if (nextStep_) show(nextStep_());
+    // Nothing to show yet (the room is busy): asked again after another idle time.
+    if (!arrow_) arm();
 }
 
 namespace {
-// Where the arrow stands to point at a box: its tip just above the box (or just below it when
-// the box reaches the top of the window). Returns the arrow's centre and sets the angle.
-eng::Vec2 besideBox(const eng::Rect& box, float arrowHalf, float gap, float winHeight, float& angle) {
-    const bool above = box.getMaxY() + gap + 2.f * arrowHalf + IdleHint::kBob <= winHeight;
-    angle = above ? kPointDown : kPointUp;
-    const float y = above ? box.getMaxY() + gap + arrowHalf : box.getMinY() - gap - arrowHalf;
-    return {box.getMidX(), y};
+
+// Where the arrow stands beside a box: its centre, its turn, the point its tip touches and the
+// way it bobs (away from the box and back).
+struct Beside {
+    eng::Vec2 centre;
+    float angle = kPointDown;
+    eng::Vec2 tip;
+    eng::Vec2 away;
+};
+
+// Above the box pointing down, else below it pointing up, else to its right or left pointing
+// at it: the first place where the arrow, bob included, stays in the free part of the window.
+Beside besideBox(const eng::Rect& box, float half, const eng::Rect& free) {
+    const float reach = IdleHint::kGap + half;
+    const Beside sides[] = {
+        {{box.getMidX(), box.getMaxY() + reach}, kPointDown, {box.getMidX(), box.getMaxY()}, {0.f, 1.f}},
+        {{box.getMidX(), box.getMinY() - reach}, kPointUp, {box.getMidX(), box.getMinY()}, {0.f, -1.f}},
+        {{box.getMaxX() + reach, box.getMidY()}, kPointLeft, {box.getMaxX(), box.getMidY()}, {1.f, 0.f}},
+        {{box.getMinX() - reach, box.getMidY()}, kPointRight, {box.getMinX(), box.getMidY()}, {-1.f, 0.f}},
+    };
+    for (const Beside& side : sides) {
+        const eng::Vec2 far = side.centre + side.away * (half + IdleHint::kBob);
+        const eng::Vec2 across{side.away.y * half, side.away.x * half};
+        if (free.containsPoint(far + across) && free.containsPoint(far - across)) return side;
+    }
+    return sides[0];
 }
+
 }  // namespace
 
 void IdleHint::show(const HintStep& step) {
@@ -99,40 +121,45 @@ void IdleHint::show(const HintStep& step) {
     // Nothing is pointed at outside the window (a strip's item scrolled away, a panel still out).
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const eng::Rect window{0.f, 0.f, win.width, win.height};
-    const eng::Rect targetBox = windowBox(step.target);
-    if (!window.containsPoint({targetBox.getMidX(), targetBox.getMidY()})) return;
+    const eng::Rect from = windowBox(step.target);
+    if (!window.containsPoint({from.getMidX(), from.getMidY()})) return;
+    // The menu bar's row at the top of the window stays clear.
+    const float band = kMenuBand * std::min(win.width / 768.f, win.height / 1024.f);
+    const eng::Rect free{0.f, 0.f, win.width, win.height - band};
+
     eng::Sprite* arrow = eng::Sprite::create(kPicture);
     const eng::Size size = arrow->getContentSize();
     const float half = std::max(size.width, size.height) * 0.5f;
-    const float winHeight = win.height;
-    float angle = kPointDown;
-    const eng::Rect& from = targetBox;
-    const eng::Vec2 start = besideBox(from, half, kGap, winHeight, angle);
+    const Beside start = besideBox(from, half, free);
+    pointsAt_ = start.tip;
     arrow->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
-    arrow->setRotation(angle);
-    arrow->setPosition(layer_->convertToNodeSpace(start));
+    arrow->setRotation(start.angle);
+    arrow->setPosition(layer_->convertToNodeSpace(start.centre));
     layer_->addChild(arrow);
     arrow_ = arrow;
-    const float sign = angle == kPointDown ? 1.f : -1.f;
     const eng::Vec2 startInLayer = arrow->getPosition();
     if (!step.isDrag()) {
-        pointsAt_ = {from.getMidX(), sign > 0.f ? from.getMaxY() : from.getMinY()};
-        const eng::Vec2 lifted = startInLayer + eng::Vec2(0.f, sign * kBob);
+        const eng::Vec2 lifted = layer_->convertToNodeSpace(start.centre + start.away * kBob);
         arrow->runAction(eng::Repeat::create(
-            eng::Sequence::create(eng::MoveTo::create(0.5f, lifted), eng::MoveTo::create(0.5f, startInLayer)),
+            eng::Sequence::create(eng::MoveTo::create(kBobSeconds * 0.5f, lifted),
+                                  eng::MoveTo::create(kBobSeconds * 0.5f, startInLayer)),
             kMoves));
         return;
     }
     // A drag: from beside the thing to pick up to beside where it goes, and back to start again.
-    float endAngle = kPointDown;
-    const eng::Rect to = windowBox(step.dropOn);
-    const eng::Vec2 end = layer_->convertToNodeSpace(besideBox(to, half, kGap, winHeight, endAngle));
-    pointsAt_ = {from.getMidX(), sign > 0.f ? from.getMaxY() : from.getMinY()};
+    const Beside end = besideBox(windowBox(step.dropOn), half, free);
+    const eng::Vec2 endInLayer = layer_->convertToNodeSpace(end.centre);
+    const float startAngle = start.angle;
+    const float endAngle = end.angle;
     arrow->runAction(eng::Repeat::create(
-        eng::Sequence::create(eng::DelayTime::create(kRestSeconds),
-                              eng::EaseSineInOut::create(eng::MoveTo::create(kGlideSeconds, end)),
-                              eng::DelayTime::create(kRestSeconds),
-                              eng::CallFuncN::create([startInLayer](eng::Node* n) { n->setPosition(startInLayer); })),
+        eng::Sequence::create(eng::DelayTime::create(kGlideRestSeconds),
+                              eng::EaseSineInOut::create(eng::MoveTo::create(kGlideSeconds, endInLayer)),
+                              eng::CallFuncN::create([endAngle](eng::Node* n) { n->setRotation(endAngle); }),
+                              eng::DelayTime::create(kGlideRestSeconds),
+                              eng::CallFuncN::create([startInLayer, startAngle](eng::Node* n) {
+                                  n->setPosition(startInLayer);
+                                  n->setRotation(startAngle);
+                              })),
         kMoves));
 }
 

@@ -3,8 +3,8 @@
 // step (a node to tap, or a node to drag somewhere) each time the hint is about to appear; the
 // hint goes at the next touch, which it never takes: the room gets every touch as before.
 //
-// The arrow stands beside what it points at, never over it: above it, pointing down (below it,
-// pointing up, where there is no room above). A drag is shown as the arrow gliding from the
+// The arrow stands beside what it points at, never over it: above it pointing down, or below,
+// right or left of it where there is no room above (the menu bar's row stays clear). A drag is shown as the arrow gliding from the
 // thing to pick up to where it goes. The arrow moves a few times and then keeps still, so that a
 // room left alone comes to rest (the hosts draw nothing while nothing moves).
 #pragma once
@@ -40,8 +40,16 @@ public:
     // Space between the arrow and what it points at, and the height of its bob.
     static constexpr float kGap = 8.f;
     static constexpr float kBob = 15.f;
+    // The top row of the window where the menu bar's buttons are, in design units: no arrow there.
+    static constexpr float kMenuBand = 130.f;
     // Bobs (or glides, for a drag) before the arrow keeps still.
     static constexpr int kMoves = 3;
+    static constexpr float kBobSeconds = 1.f;  // up and down again
+    // A glide: a rest beside the thing to pick up, the way over, a rest beside where it goes.
+    static constexpr float kGlideRestSeconds = 0.4f;
+    static constexpr float kGlideSeconds = 1.2f;
+    // How long the arrow moves at most before it keeps still.
+    static constexpr float kLongestMotion = kMoves * (kGlideRestSeconds * 2.f + kGlideSeconds);
 
     IdleHint() = default;
     IdleHint(const IdleHint&) = delete;
@@ -58,7 +66,7 @@ public:
     bool isShown() const;
     // The arrow while it is shown, else null.
     eng::Sprite* arrow() const;
-    // Where the arrow points, in window space (the middle of the edge it points at).
+    // Where the arrow's tip points, in window space (the middle of the edge it points at).
     eng::Vec2 pointsAt() const { return pointsAt_; }
 
     // Whether the node and all its ancestors are visible and it is on the running stage.
@@ -67,7 +75,8 @@ public:
     static eng::Rect windowBox(const eng::Node* node);
 
 private:
-    void tick(float dt);
+    void arm();
+    void idleTimeOver();
     void show(const HintStep& step);
     void hide();
 
@@ -75,5 +84,4 @@ private:
     std::function<HintStep()> nextStep_;
     eng::Sprite* arrow_ = nullptr;  // a child of layer_ while shown
     eng::Vec2 pointsAt_;
-    float idle_ = 0.f;
 };

@@ -3,6 +3,8 @@
 // reaches the room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -178,17 +180,25 @@ TEST_P(IdleHintRoomTest, PointsBesideTheStepTheRoomNames) {
     ASSERT_NE(target, nullptr);
     const eng::Rect box = IdleHint::windowBox(target);
     const eng::Rect arrowBox = IdleHint::windowBox(arrow);
-    EXPECT_NEAR(arrowBox.getMidX(), box.getMidX(), 1.f);
-    // Beside what it points at, never over it.
-    EXPECT_TRUE(arrowBox.getMinY() >= box.getMaxY() || arrowBox.getMaxY() <= box.getMinY())
-        << "arrow y " << arrowBox.getMinY() << ".." << arrowBox.getMaxY() << ", target y " << box.getMinY() << ".."
-        << box.getMaxY();
+    // Beside what it points at, in line with its middle, and never over it.
+    const bool inLineAcross = std::abs(arrowBox.getMidX() - box.getMidX()) < 1.f;
+    const bool inLineAlong = std::abs(arrowBox.getMidY() - box.getMidY()) < 1.f;
+    EXPECT_TRUE(inLineAcross || inLineAlong) << "arrow at " << arrowBox.getMidX() << ", " << arrowBox.getMidY()
+                                             << "; target at " << box.getMidX() << ", " << box.getMidY();
+    const float overlapX = std::min(arrowBox.getMaxX(), box.getMaxX()) - std::max(arrowBox.getMinX(), box.getMinX());
+    const float overlapY = std::min(arrowBox.getMaxY(), box.getMaxY()) - std::max(arrowBox.getMinY(), box.getMinY());
+    EXPECT_TRUE(overlapX <= 0.5f || overlapY <= 0.5f) << "the arrow covers what it points at";
+    // The menu bar's row stays clear.
+    EXPECT_LE(arrowBox.getMaxY(), 1024.f - IdleHint::kMenuBand);
     if (!c.dropOn) return;
     // A drag: the arrow glides over to where the thing goes.
     eng::Node* drop = c.dropOn(game);
     ASSERT_NE(drop, nullptr);
-    game.wait(1.7f);
-    EXPECT_NEAR(IdleHint::windowBox(arrow).getMidX(), IdleHint::windowBox(drop).getMidX(), 1.f);
+    game.wait(IdleHint::kGlideRestSeconds + IdleHint::kGlideSeconds + 0.1f);
+    const eng::Rect dropBox = IdleHint::windowBox(drop);
+    const eng::Rect there = IdleHint::windowBox(arrow);
+    EXPECT_TRUE(std::abs(there.getMidX() - dropBox.getMidX()) < 1.f || std::abs(there.getMidY() - dropBox.getMidY()) < 1.f)
+        << "the glide ends at " << there.getMidX() << ", " << there.getMidY();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, IdleHintRoomTest, ::testing::ValuesIn(kCases),
