@@ -220,16 +220,19 @@ HintStep BianDangHe2::nextHintStep() const {
     // The leftmost icon the list shows, dragged into the box.
     const ListMediator* list = decorating ? decorationList : foodList;
     if (!list || !list->getTableView()) return HintStep::none();
-    const float width = eng::Director::getInstance()->getWinSize().width;
+    const eng::Node* view = list->getTableView();
+    const eng::Rect shown = IdleHint::windowBox(view);
     eng::Node* first = nullptr;
-    float firstX = width;
-    for (eng::TableViewCell* cell : list->getTableView()->getVisibleCells()) {
-        eng::Node* icon = cell && !cell->getChildren().empty() ? cell->getChildren().front() : nullptr;
-        if (!icon) continue;
-        const float x = IdleHint::windowBox(icon).getMidX();
-        if (x >= 0.f && x < firstX) {
-            first = icon;
-            firstX = x;
+    float firstX = 0.f;
+    for (const auto& icon : GameData::getInstance()->listIconSprites) {
+        if (!IdleHint::isOnScreen(icon.get())) continue;
+        bool inList = false;
+        for (const eng::Node* n = icon.get(); n && !inList; n = n->getParent()) inList = n == view;
+        const eng::Rect box = IdleHint::windowBox(icon.get());
+        if (!inList || !shown.containsPoint({box.getMidX(), box.getMidY()})) continue;
+        if (!first || box.getMidX() < firstX) {
+            first = icon.get();
+            firstX = box.getMidX();
         }
     }
     return first ? HintStep::drag(first, collisionArea()) : HintStep::none();

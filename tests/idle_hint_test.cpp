@@ -25,6 +25,7 @@
 #include "workshops/DanGao.h"
 #include "workshops/Pizza.h"
 #include "workshops/PizzaTable.h"
+#include "workshops/SanMingZhi.h"
 #include "workshops/ShouSi.h"
 #include "workshops/TianTianQuan.h"
 #include "workshops/WorkshopKit.h"
@@ -158,6 +159,14 @@ const Case kCases[] = {
          g.wait(1.1f);
      },
      [](GameHarness&) { return MenuLayer::gameMenuLayer->getChildByName("backMenuSprite"); }, nullptr},
+    {"ArrangementDishIntoTheBox",
+     [](GameHarness& g) {
+         finish({"hanbao", "pizza"});
+         GameData::getInstance()->setBianDangHeIndex(3);
+         g.room(kRoomArrangement);
+     },
+     [](GameHarness&) { return GameData::getInstance()->listIconSprites.front().get(); },
+     [](GameHarness& g) { return g.find("biandanghepengzhuang"); }},
     {"ContestHeart", [](GameHarness& g) { g.room(kRoomContest); },
      [](GameHarness& g) { return g.find("shang/dianzan1_pingxuan"); }, nullptr},
 };
@@ -216,6 +225,15 @@ TEST(IdleHintTest, ShowsAfterTheIdleTimeGoesAtATouchAndLetsTheTouchThrough) {
     EXPECT_EQ(shownArrow(game), nullptr);
     game.wait(1.f);
     EXPECT_NE(dynamic_cast<ButtonMediator*>(game.find("#100")), nullptr);
+}
+
+TEST(IdleHintTest, WhereTheRoomPointsAlreadyItAddsNoSecondArrow) {
+    // The sandwich's own arrow points at the toaster's lever from the start.
+    GameHarness game{test::kTablet};
+    game.room(kRoomSandwich);
+    game.wait(IdleHint::kIdleSeconds * 2.f);
+    ASSERT_TRUE(roomAs<SanMingZhi>(game)->getHint().isShown());
+    EXPECT_EQ(shownArrow(game), nullptr);
 }
 
 TEST(IdleHintTest, AFingerRestingOnTheScreenIsNotIdle) {
