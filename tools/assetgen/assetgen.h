@@ -37,12 +37,16 @@ struct PackFile {
     std::string source;
 };
 
+// The longest sound the description may make, in seconds.
+constexpr double kLongestSound = 180;
+
 // Makes every file of the pack from the description files, in memory; "copies" are read from
 // descriptionDir. A layout node showing a picture that no description makes is a warning.
-// Throws DescriptionError naming the entry on a mistake.
+// Throws DescriptionError naming the entry on a mistake; so does a sound longer than
+// longestSound (the description fuzzer keeps its sounds short, to try many descriptions).
 std::map<std::string, PackFile> makePack(const std::vector<Description>& descriptions,
                                          const std::filesystem::path& descriptionDir,
-                                         std::vector<std::string>& warnings);
+                                         std::vector<std::string>& warnings, double longestSound = kLongestSound);
 
 // The whole file; DescriptionError when it cannot be read.
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
@@ -58,6 +62,6 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int 
 
 // Makes one sound of the pack from its entry (a score played through the General MIDI
 // synthesiser, layers of tones and noise, or both): an MP3 or WAV file by the entry's name.
-std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where);
+std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where, double longest = kLongestSound);
 
 }  // namespace assetgen

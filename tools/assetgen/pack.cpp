@@ -212,7 +212,7 @@ struct SoundJob {
 
 class SoundMaker {
 public:
-    explicit SoundMaker(std::vector<SoundJob>& jobs) : jobs_(jobs) {
+    SoundMaker(std::vector<SoundJob>& jobs, double longest) : jobs_(jobs), longest_(longest) {
         const std::size_t threads =
             std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), jobs.size()});
         for (std::size_t t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
@@ -233,7 +233,7 @@ private:
             SoundJob& job = jobs_[i];
             try {
                 reportingWhere(job.where,
-                               [&] { job.bytes = assetgen::synthesiseSound(job.entry, job.where + " " + job.file); });
+                               [&] { job.bytes = assetgen::synthesiseSound(job.entry, job.where + " " + job.file, longest_); });
             } catch (...) {
                 job.error = std::current_exception();
             }
@@ -241,6 +241,7 @@ private:
     }
 
     std::vector<SoundJob>& jobs_;
+    double longest_;
     std::atomic<std::size_t> next_{0};
     std::vector<std::thread> pool_;
 };
@@ -255,7 +256,7 @@ std::vector<uint8_t> readFile(const fs::path& path) {
 
 
 std::map<std::string, PackFile> makePack(const std::vector<Description>& descriptions, const fs::path& descriptionDir,
-                                         std::vector<std::string>& warnings) {
+                                         std::vector<std::string>& warnings, double longestSound) {
     Pack pack;
     LayoutContext ctx;
     std::map<std::string, json> pictures;  // file -> description, for "like"
@@ -287,7 +288,7 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
         }
         parsed.push_back(std::move(d));
     }
-    SoundMaker soundMaker(sounds);
+    SoundMaker soundMaker(sounds, longestSound);
     for (std::size_t k = 0; k < descriptions.size(); ++k) {
         const std::string& base = descriptions[k].name;
         const json& d = parsed[k];

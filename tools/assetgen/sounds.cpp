@@ -40,19 +40,17 @@ void limit(std::vector<float>& samples, double ceiling) {
         const double a = std::abs(samples[i]);
         need[i] = a > ceiling ? ceiling / a : 1.0;
     }
-    // The least gain needed from here to `ahead` samples on, then eased back up after a peak.
+    // The least gain needed from here to `ahead` samples on (the minimum over a sliding window,
+    // from the running minima of blocks as long as the window), then eased back up after a peak.
+    const std::size_t w = ahead + 1;
+    std::vector<double> fromBlockStart(n), toBlockEnd(n), lookahead(n), held(n);
+    for (std::size_t i = 0; i < n; ++i)
+        fromBlockStart[i] = i % w == 0 ? need[i] : std::min(fromBlockStart[i - 1], need[i]);
+    for (std::size_t i = n; i-- > 0;)
+        toBlockEnd[i] = (i + 1) % w == 0 || i + 1 == n ? need[i] : std::min(toBlockEnd[i + 1], need[i]);
+    for (std::size_t i = 0; i < n; ++i) lookahead[i] = std::min(toBlockEnd[i], fromBlockStart[std::min(i + w - 1, n - 1)]);
     const double back = 1 - std::exp(-1.0 / (0.08 * kSoundRate));
-    double window = 1, last = 1;
-    std::vector<double> lookahead(n), held(n);
-    for (std::size_t i = n; i-- > 0;) {
-        // A running minimum over [i, i + ahead]: recomputed where the sample leaving it set it.
-        window = std::min(window, need[i]);
-        if (i + ahead + 1 < n && need[i + ahead + 1] < 1 && need[i + ahead + 1] <= window) {
-            window = 1;
-            for (std::size_t j = i; j <= i + ahead && j < n; ++j) window = std::min(window, need[j]);
-        }
-        lookahead[i] = window;
-    }
+    double last = 1;
     for (std::size_t i = 0; i < n; ++i) {
         last = std::min(lookahead[i], last + (1 - last) * back);
         held[i] = last;
@@ -96,7 +94,7 @@ void normalise(std::vector<float>& samples, bool loop, double lufs, double ceili
 
 }  // namespace
 
-std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where) {
+std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where, double longest) {
     static const std::set<std::string> kKeys = {"file",     "loop", "length", "tempo", "meter",
                                                 "voices",   "sections", "form", "layers", "note"};
     for (auto it = sound.begin(); it != sound.end(); ++it)
@@ -117,7 +115,9 @@ std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where
         if (!scored) throw DescriptionError(where + ": a loop is a score");
         if (sound.contains("length")) throw DescriptionError(where + ": a loop is as long as its score, it has no \"length\"");
         const Score score = readScore(sound, where);
-        if (score.seconds() > 180) throw DescriptionError(where + ": a loop plays three minutes at the most");
+        if (score.seconds() > longest)
+            throw DescriptionError(where + ": a loop plays " + std::to_string(static_cast<int>(longest)) +
+                                   " seconds at the most");
         const std::size_t length = toSamples(score.seconds());
         std::vector<float> played = playScore(score, length + toSamples(kLoopTailSeconds), where);
         samples.assign(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(length));
@@ -127,6 +127,9 @@ std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where
         if (!sound.contains("length") || !sound["length"].is_number() || sound["length"].get<double>() < 0.02 ||
             sound["length"].get<double>() > 10)
             throw DescriptionError(where + ": an effect has its \"length\", 0.02..10 seconds");
+        if (sound["length"].get<double>() > longest)
+            throw DescriptionError(where + ": an effect lasts " + std::to_string(static_cast<int>(longest)) +
+                                   " seconds at the most here");
         const std::size_t length = toSamples(sound["length"].get<double>());
         samples = scored ? playScore(readScore(sound, where), length, where) : std::vector<float>(length);
         if (sound.contains("layers")) addLayers(sound["layers"], samples, where);
