@@ -3,7 +3,9 @@
 // keys, and recordings that replay headless to the same state and the same picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -225,6 +227,15 @@ TEST_F(HostLoopTest, AStillRoomDrawsNothingAndSleepsUntilTheNextEventOrTimer) {
     player.wait(3.3);
     EXPECT_LE(loop.sleepSeconds(), FrameClock::kFrame);
     EXPECT_TRUE(loop.needsRender());
+    // The frame the host shows: the title's picture at the game's size, and all of it new.
+    const eng::Renderer& frame = loop.drawFrame();
+    EXPECT_FALSE(loop.needsRender());
+    ASSERT_EQ(frame.framebufferWidth(), 768);
+    ASSERT_EQ(frame.framebufferHeight(), 1024);
+    EXPECT_TRUE(frame.frameChanged());
+    const std::uint32_t* pixels = frame.framebuffer();
+    const long black = std::count(pixels, pixels + 768 * 1024, 0xff000000u);
+    EXPECT_LT(black, 768 * 1024 / 10) << "the title is drawn";
 
     struct Case {
         int room;
@@ -234,7 +245,7 @@ TEST_F(HostLoopTest, AStillRoomDrawsNothingAndSleepsUntilTheNextEventOrTimer) {
         SCOPED_TRACE("room " + std::to_string(c.room));
         game.room(c.room);
         player.wait(6);  // the room slides in and settles
-        if (loop.needsRender()) loop.rendered();
+        if (loop.needsRender()) loop.drawFrame();
         const unsigned long renders = loop.renders();
         const unsigned long frames = eng::Director::getInstance()->getTotalFrames();
         for (int i = 0; i < 100; ++i) {

@@ -1,5 +1,5 @@
-// The game loop every host runs, whatever draws its window and brings its input (SDL on the
-// desktop, the browser page). Events in: the host turns its own into the neutral ones below (the
+// The game loop every host runs, whatever opens its window and brings its input (the desktop
+// window, the browser page). Events in: the host turns its own into the neutral ones below (the
 // pointer in window pixels, named keys, resize, visibility, close). Frames out: real time from an
 // injectable clock becomes frames of 1/60 s; the loop says when the game's picture changed and
 // draws it into pixels the host shows, and how long the host may sleep before there is work
