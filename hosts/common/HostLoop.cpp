@@ -35,7 +35,7 @@ HostLoop::HostLoop(GameSession& game, int windowWidth, int windowHeight, WindowC
       lastTick_(now_()),
       box_(Letterbox::fit(windowWidth, windowHeight, game.options().window)),
       recorder_(game.options().seed, game.options().window) {
-    // No adverts on the desktop: banners and interstitials are only recorded. The exit prompt and
+    // No adverts in these hosts: banners and interstitials are only recorded. The exit prompt and
     // the rewarded video get real answers, after the event that asked for them.
     game_.host().setAnswer("showMessage", [this] { exitPromptAsked_ = true; });
     game_.host().setAnswer("showCBRewardJNI", [this] { ++rewardsAsked_; });
@@ -178,7 +178,7 @@ void HostLoop::answerHost() {
     }
 }
 
-// There are no videos to watch on the desktop: the reward is granted at once. The game has
+// There are no videos to watch in these hosts: the reward is granted at once. The game has
 // already unlocked the item; the host reports the cache as it stands after one video, one reward
 // fewer, so the badges go when the last one is used.
 void HostLoop::grantReward() {
