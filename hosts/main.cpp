@@ -9,6 +9,7 @@
 #include "hosts/common/ScriptRunner.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessMain.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
             options.logLevel = level;
         } else if (arg == "--monkey" && value(v)) {
             double seconds = 0;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            auto r = eng::numberFromChars(v.data(), v.data() + v.size(), seconds);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds > 0) || seconds > 1e7) {
                 std::cerr << "bento: bad monkey time '" << v << "' (simulated seconds)\n";
                 return 2;
