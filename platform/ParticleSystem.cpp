@@ -292,7 +292,9 @@ void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p;
     p.life = std::max(0.f, c.life + c.lifeVariance * spread());
-    p.pos = Vec2(c.positionVariance.x * spread(), c.positionVariance.y * spread());
+    // One draw a statement: the order of draws among a call's arguments is the compiler's own.
+    const float spreadY = spread();
+    p.pos = Vec2(c.positionVariance.x * spread(), c.positionVariance.y * spreadY);
     const float angle = (c.angle + c.angleVariance * spread()) * std::numbers::pi_v<float> / 180.f;
     const float speed = c.speed + c.speedVariance * spread();
     p.velocity = Vec2(fmath::cos(angle) * speed, fmath::sin(angle) * speed);
