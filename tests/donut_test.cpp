@@ -194,6 +194,29 @@ TEST_F(DonutTest, TheFirstPageBouncesSlowlyAndTheBeltHidesAsItLeaves) {
 
 // --- painting and toppings --------------------------------------------------------------------
 
+// A finger dragged up from the tray between two tools picks the tray but lifts nothing: the tray
+// stays on the belt, and the tools beside it are still there to pull out.
+TEST_F(DonutTest, ADragOnTheTrayBetweenTheToolsLeavesTheTrayOnTheBelt) {
+    toDecorating();
+    eng::Node* tray = item("tumo", "panzi_gongjulan_zhizuo");
+    const eng::Vec2 between = (at(item("tumo", "naiyoudai1_tiantianquan_zhizuo")) +
+                               at(item("tumo", "naiyoudai2_tiantianquan_zhizuo"))) * 0.5f;
+    game.down(between);
+    game.frames(1);
+    EXPECT_EQ(room()->getClickTargetNode(), tray) << "the tray is picked, as every child of a page";
+    for (int i = 1; i <= 20; ++i) {
+        game.move(between + eng::Vec2(0, 15.f * i));
+        game.frames(1);
+    }
+    EXPECT_EQ(room()->getDropTargetNode(), nullptr);
+    EXPECT_EQ(room()->getDropIcon(), nullptr) << "no copy of the tray under the finger";
+    EXPECT_TRUE(tray->isVisible());
+    game.up(between + eng::Vec2(0, 300));
+    game.wait(0.5f);
+    EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+    EXPECT_TRUE(tray->isVisible());
+}
+
 TEST_F(DonutTest, JamBottleOneShowsPictureOneTappedAndPainted) {
     toDecorating();
     turnRight(1);
