@@ -13,6 +13,7 @@
 #include "platform/Sprite.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
+#include "workshops/Oven.h"
 #include "workshops/TianTianQuan.h"
 #include "workshops/WorkshopKit.h"
 
@@ -121,7 +122,8 @@ TEST_F(DonutTest, TheSwitchBakesOnlyWithTheDonutInTheOven) {
     EXPECT_TRUE(table("tiantianquan")->isVisible());
     EXPECT_TRUE(room()->getOven().isClosed());
     ASSERT_NE(room()->getHint().sprite(), nullptr);
-    EXPECT_EQ(room()->getHint().sprite()->getPosition(), eng::Vec2(480.f, 575.f)) << "from beside the oven";
+    EXPECT_EQ(room()->getHint().sprite()->getPosition(), eng::Vec2(480.f, 575.f) + Oven::kSwitchHintAside)
+        << "from beside the oven";
     game.up(door + eng::Vec2(1, 1));
     game.wait(1.05f);
     EXPECT_NEAR(room()->getHint().sprite()->getPositionY(), knob->getPositionY() + 15.f, 0.5f);

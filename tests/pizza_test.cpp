@@ -17,6 +17,7 @@
 #include "tests/support/CanvasPixels.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
+#include "workshops/Oven.h"
 #include "workshops/Pizza.h"
 #include "workshops/WorkshopKit.h"
 
@@ -526,7 +527,8 @@ TEST_F(PizzaTest, LandedInMidDragTheArrowMovesOnToTheSwitch) {
     }
     ASSERT_EQ(room()->getDropTargetNode(), nullptr) << "landed before the finger lifted";
     ASSERT_EQ(arrows().size(), 1u);
-    EXPECT_EQ(arrows()[0]->getPositionX(), ovenSwitch()->getPositionX());
+    // Beside the switch, so that it does not cover the knob.
+    EXPECT_EQ(arrows()[0]->getPositionX(), ovenSwitch()->getPositionX() + Oven::kSwitchHintAside.x);
     game.up(at(slot()));
     game.wait(1.2f);
     ASSERT_EQ(arrows().size(), 1u);

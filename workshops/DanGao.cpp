@@ -279,7 +279,8 @@ void DanGao::toolsDanGao(eng::Touch* touch, bool baked) {
         onEndCallBackManural();
         oven.close();
         if (eng::Node* s = oven.ovenSwitch())
-            hint.show(stage.stage(), s->getPosition(), s->getPosition() + kSwitchArrowRise,
+            hint.show(stage.stage(), s->getPosition() + Oven::kSwitchHintAside,
+                      s->getPosition() + Oven::kSwitchHintAside + kSwitchArrowRise,
                       [this](eng::Node* arrow) { jiantouRepAction(arrow); });
         if (eng::Node* s = shadow()) s->setVisible(false);
         return;

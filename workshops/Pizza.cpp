@@ -349,7 +349,9 @@ void Pizza::addPizza(eng::Touch* touch) {
             oven.setSwitchArmed(true);
             // The arrow moves on from the oven to the switch.
             hint.remove();
-            if (eng::Node* s = oven.ovenSwitch()) hint.show(stage.stage(), s->getPosition(), arrowAbove(s));
+            if (eng::Node* s = oven.ovenSwitch())
+                hint.show(stage.stage(), s->getPosition() + Oven::kSwitchHintAside,
+                          arrowAbove(s) + Oven::kSwitchHintAside);
         } else {
             pizzaOut = true;
         }

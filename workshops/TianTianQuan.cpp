@@ -292,7 +292,8 @@ void TianTianQuan::toolsTianTianQuan(eng::Touch* touch, bool baked) {
         // On to the switch, from beside the oven.
         hint.remove();
         if (eng::Node* s = oven.ovenSwitch())
-            hint.show(stage.stage(), kSwitchArrowStart, s->getPosition() + eng::Vec2(0.f, HintArrow::kBob),
+            hint.show(stage.stage(), kSwitchArrowStart + Oven::kSwitchHintAside,
+                      s->getPosition() + Oven::kSwitchHintAside + eng::Vec2(0.f, HintArrow::kBob),
                       [this](eng::Node* arrow) { JiantouRepAction(arrow); });
     }
     setClickTargetNode(nullptr);
