@@ -12,6 +12,7 @@
 #include <random>
 
 #include "hosts/common/GameSession.h"
+#include "hosts/common/HostSetup.h"
 #include "hosts/common/PictureFolder.h"
 #include "hosts/desktop/DesktopLoop.h"
 #include "hosts/desktop/DesktopWindow.h"
@@ -56,19 +57,6 @@ std::string newRecordingPath() {
 void say(const std::string& line) { std::cerr << "bento: " << line << std::endl; }
 
 }  // namespace
-
-bool isAssetPack(const std::string& dir, std::string& why) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        why = "no asset folder " + dir;
-        return false;
-    }
-    if (!fs::is_regular_file(fs::path(dir) / "Default.png", ec) || !fs::is_directory(fs::path(dir) / "layouts", ec)) {
-        why = dir + " is not an asset pack (no Default.png and layouts/ in it)";
-        return false;
-    }
-    return true;
-}
 
 int runDesktop(const CommandLine& options) {
     const eng::LogLevel level = options.logLevel.value_or(eng::LogLevel::Warning);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
-
-#include "hosts/headless/HeadlessMain.h"
+#include "hosts/common/CommandLine.h"
 
 namespace host {
 
@@ -11,8 +9,5 @@ namespace host {
 // line on stderr when there is no display, the asset folder is not a pack, or a recording cannot
 // be written. Keys are listed in DesktopLoop.h.
 int runDesktop(const CommandLine& options);
-
-// Whether dir holds an asset pack (the logo picture and the layouts); a reason when it does not.
-bool isAssetPack(const std::string& dir, std::string& why);
 
 }  // namespace host

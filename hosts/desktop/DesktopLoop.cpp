@@ -6,7 +6,7 @@
 
 #include "app/PrintScreenManager.h"
 #include "hosts/common/GameSession.h"
-#include "hosts/desktop/SceneSignature.h"
+#include "hosts/common/SceneSignature.h"
 #include "platform/Director.h"
 #include "platform/Scene.h"
 

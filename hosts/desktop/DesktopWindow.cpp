@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hosts/desktop/Letterbox.h"
+#include "hosts/common/Letterbox.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 
