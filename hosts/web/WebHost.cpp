@@ -8,9 +8,8 @@
 
 #include "app/PrintScreenManager.h"
 #include "hosts/common/GameSession.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/SceneSignature.h"
-#include "hosts/headless/HeadlessMain.h"
+#include "hosts/common/HostSetup.h"
+#include "hosts/common/SceneSignature.h"
 #include "hosts/web/WebAudioBackend.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"

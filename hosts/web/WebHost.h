@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "hosts/common/ScriptRecorder.h"
-#include "hosts/desktop/FrameClock.h"
-#include "hosts/desktop/Letterbox.h"
+#include "hosts/common/FrameClock.h"
+#include "hosts/common/Letterbox.h"
 #include "platform/Renderer.h"
 #include "platform/Types.h"
 
