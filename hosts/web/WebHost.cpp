@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "app/PrintScreenManager.h"
 #include "hosts/common/GameSession.h"
@@ -14,6 +16,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "platform/NodePath.h"
 #include "platform/PackManifest.h"
 #include "platform/Scene.h"
 
@@ -265,6 +268,23 @@ bool WebHost::draw() {
 
 unsigned long WebHost::frames() const { return frames_; }
 
-std::string WebHost::recording() const { return recorder_ ? recorder_->text() : std::string(); }
+std::string WebHost::debug(const std::string& request) {
+    if (!game_) return "{}";
+    if (request == "state") return game_->state();
+    if (request == "recording") return recorder_->text();
+    std::optional<eng::Vec2> point;
+    if (request.rfind("node ", 0) == 0) {
+        if (eng::Node* node = eng::findNodeByPath(director()->getRunningScene(), request.substr(5)))
+            point = eng::worldCentreOf(node);
+    } else if (request.rfind("point ", 0) == 0) {
+        float x = 0, y = 0;
+        if (std::sscanf(request.c_str() + 6, "%f %f", &x, &y) == 2) point = eng::Vec2(x, y);
+    }
+    if (!point) return "{}";
+    const eng::Vec2 page = box_.toWindow(*point);
+    char text[160];
+    std::snprintf(text, sizeof text, "{\"game\":[%.3f,%.3f],\"page\":[%.3f,%.3f]}", point->x, point->y, page.x, page.y);
+    return text;
+}
 
 }  // namespace host

@@ -61,8 +61,10 @@ public:
     eng::PixelRect dirty() const { return dirty_; }
     unsigned long frames() const;
 
-    // The session so far as a script for the headless runner.
-    std::string recording() const;
+    // For tests and the benchmark: "state" (the runner's state JSON), "recording" (the session
+    // so far as a headless script), "node PATH" and "point X Y" (where a node's centre or a game
+    // point is on the page, in device pixels: {"game":[x,y],"page":[x,y]}, or {} when unknown).
+    std::string debug(const std::string& request);
 
 private:
     // Answers what the game asked of its host while it handled an event or a frame.

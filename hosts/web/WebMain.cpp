@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kAssets = "/assets";
 
 std::unique_ptr<host::WebHost> game;
-std::string recordingText;
+std::string debugText;
 
 }  // namespace
 
@@ -57,10 +57,10 @@ EMSCRIPTEN_KEEPALIVE int bento_dirty_x1() { return game ? game->dirty().x1 : 0; 
 EMSCRIPTEN_KEEPALIVE int bento_dirty_y1() { return game ? game->dirty().y1 : 0; }
 EMSCRIPTEN_KEEPALIVE double bento_frames() { return game ? static_cast<double>(game->frames()) : 0; }
 
-// The session so far as a headless script (tests replay it natively).
-EMSCRIPTEN_KEEPALIVE const char* bento_recording() {
-    recordingText = game ? game->recording() : std::string();
-    return recordingText.c_str();
+// What tests and the benchmark ask (WebHost::debug); the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* bento_debug(const char* request) {
+    debugText = game ? game->debug(request ? request : "") : std::string("{}");
+    return debugText.c_str();
 }
 
 }  // extern "C"

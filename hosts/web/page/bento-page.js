@@ -17,6 +17,15 @@
     // What tests and the benchmark read: start-up times, frames drawn, problems seen.
     const stats = { started: performance.now(), runtimeReady: 0, firstFrame: 0, frames: 0, draws: 0, build: "" };
     window.bentoStats = stats;
+    // The game's answers to tests (WebHost::debug): "state", "recording", "node PATH", "point X Y".
+    window.bentoDebug = (request) => (game ? game.ccall("bento_debug", "string", ["string"], [request]) : "{}");
+    window.bentoHold = (on) => {
+        held = !!on;
+        if (!held) {
+            lastTick = 0;
+            wake();
+        }
+    };
 
     function say(text, fatal) {
         messagePanel.querySelector("p").textContent = text;
@@ -248,6 +257,7 @@
     let hidden = document.visibilityState === "hidden";
     let paused = false;     // a dialog stands over the game
     let ended = false;
+    let held = false;       // a test holds the game still to compare its picture
     const audio = new PageAudio();
 
     // The page in device pixels; the game caps its own size (see WebHost).
@@ -277,7 +287,7 @@
 
     function tick(now) {
         rafPending = false;
-        if (!game || hidden || paused || ended) return;
+        if (!game || hidden || paused || ended || held) return;
         const seconds = lastTick ? (now - lastTick) / 1000 : 0;
         lastTick = now;
         const sleep = game._bento_advance(seconds);
@@ -351,7 +361,10 @@
     });
     // No scrolling, zooming, selection or long-press menu anywhere on the page while playing.
     for (const type of ["touchstart", "touchmove", "gesturestart", "gesturechange", "dblclick"])
-        document.addEventListener(type, (e) => { if (e.target === canvas || e.cancelable) e.preventDefault(); }, { passive: false });
+        document.addEventListener(type, (e) => {
+            // The dialogs' buttons keep their taps.
+            if (e.cancelable && !(e.target.closest && e.target.closest(".panel"))) e.preventDefault();
+        }, { passive: false });
     for (const type of ["contextmenu", "selectstart", "dragstart"])
         document.addEventListener(type, (e) => e.preventDefault());
     document.addEventListener("wheel", (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
@@ -560,7 +573,10 @@
             onAbort: (what) => say("The game stopped with an error (" + what + "). Reload the page to play again.", true),
         });
         stats.runtimeReady = performance.now();
-        const status = game._bento_start(page.width, page.height, audio.available() ? 1 : 0, (Math.random() * 0x7fffffff) | 0);
+        // A fresh game every visit; ?seed=N plays a given one again (tests, a bug to show).
+        const seedAsked = /[?&]seed=(\d+)/.exec(location.search);
+        const seed = seedAsked ? Number(seedAsked[1]) >>> 0 : (Math.random() * 0x7fffffff) | 0;
+        const status = game._bento_start(page.width, page.height, audio.available() ? 1 : 0, seed);
         if (status !== 0) {
             say("The game's pictures and sounds are not a game pack. Rebuild it with ./dev web.", true);
             game = null;
