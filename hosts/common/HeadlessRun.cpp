@@ -101,6 +101,10 @@ int runMonkeys(const CommandLine& options) {
 }  // namespace
 
 int runHeadless(const CommandLine& options) {
+    if (!options.record.empty()) {
+        std::cerr << "bento: --record records the window; a headless run is a script already\n";
+        return 2;
+    }
     // Log lines go to stderr; stdout carries only what the script asks for.
     printLogFrom(options.logLevel.value_or(eng::LogLevel::Debug));
     reportPackDamage(options.assets);

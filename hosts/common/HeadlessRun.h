@@ -5,7 +5,8 @@
 
 namespace host {
 
-// Plays a script (or the demo, or the monkey) in simulated time; returns the exit status.
+// Plays a script (or the demo, or the monkey) in simulated time; returns the exit status (2 with
+// --record, which only the window takes).
 int runHeadless(const CommandLine& options);
 
 }  // namespace host

@@ -27,12 +27,6 @@ int main(int argc, char** argv) {
     host::CommandLine options;
     if (auto status = host::parseCommandLine(argc, argv, options, std::cerr)) return *status;
     if (options.assets.empty()) options.assets = defaultAssets(argv[0]);
-    if (options.headless) {
-        if (!options.record.empty()) {
-            std::cerr << "bento: --record records the window; a headless run is a script already\n";
-            return 2;
-        }
-        return host::runHeadless(options);
-    }
+    if (options.headless) return host::runHeadless(options);
     return host::runDesktop(options);
 }

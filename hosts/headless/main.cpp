@@ -9,10 +9,6 @@
 int main(int argc, char** argv) {
     host::CommandLine options;
     if (auto status = host::parseCommandLine(argc, argv, options, std::cerr)) return *status;
-    if (!options.record.empty()) {
-        std::cerr << "bento: --record records the window; a headless run is a script already\n";
-        return 2;
-    }
     if (options.assets.empty()) options.assets = host::assetsBesideProgram(argv[0]);
     return host::runHeadless(options);
 }
