@@ -1,8 +1,10 @@
-// The game inside the page: the page hands it pointer events, the back key, the page's size and
-// whether it can be seen, and real time; the host turns them into the game's touches, back key,
-// background calls and frames of 1/60 s, answers what the game asks of its host (the exit prompt
-// and the photo go to the page, a rewarded video is granted at once), keeps the session as a
-// replayable script, and draws a frame only when the picture changed.
+// The game inside the page, on the hosts' common loop (HostLoop): the page hands it pointer
+// events, the back key, the page's size and whether it can be seen, and real time; the loop turns
+// them into the game's touches, back key, background calls and frames of 1/60 s, answers the
+// game's calls to its host (a rewarded video is granted at once), keeps the session as a
+// replayable script and draws only when the picture changed. What the page does itself: the exit
+// prompt is its dialog, the photo its download or share sheet, and several fingers touch at once
+// (the first is the loop's and is recorded; the others go to the game directly).
 #pragma once
 
 #include <cstdint>
@@ -11,15 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/ScriptRecorder.h"
-#include "hosts/common/FrameClock.h"
-#include "hosts/common/Letterbox.h"
 #include "platform/Renderer.h"
 #include "platform/Types.h"
 
 namespace host {
 
 class GameSession;
+class HostLoop;
 
 // Where the pointer is in its stroke.
 enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
@@ -67,27 +67,18 @@ public:
     std::string debug(const std::string& request);
 
 private:
-    // Answers what the game asked of its host while it handled an event or a frame.
-    void answerHost();
-    void grantReward();
-    void hostEvent(const std::vector<std::string>& args);
-    void touch(int id, const char* verb, eng::Vec2 point);
+    // Hands the photos the game gave its host to the page.
+    void answerPhotos();
+    // A finger besides the loop's: straight to the game, with a touch id of its own.
+    void otherFinger(int id, PointerPhase phase, float x, float y);
 
     std::unique_ptr<GameSession> game_;
-    std::unique_ptr<ScriptRecorder> recorder_;
-    Letterbox box_;
-    FrameClock clock_;
-    std::map<int, eng::Vec2> fingers_;  // the fingers down, by touch id, where they last were
+    std::unique_ptr<HostLoop> loop_;
+    int primary_ = -1;                   // the page's id of the loop's finger, -1 when none is down
+    std::map<int, eng::Vec2> others_;    // the other fingers down, by the page's id
     bool visible_ = true;
-    bool renderWanted_ = true;
-    std::uint64_t shownSignature_ = 0;
     unsigned long frames_ = 0;
-    // Requests from the game, answered after the event or frame that made them.
-    bool exitPromptAsked_ = false;
-    int rewardsAsked_ = 0;
     std::vector<std::string> photoCalls_;
-    int rewardCount_ = 0;
-    eng::Renderer renderer_;
     std::vector<std::uint8_t> rgba_;
     eng::PixelRect dirty_{0, 0, 0, 0};
     bool haveFrame_ = false;
