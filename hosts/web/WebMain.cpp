@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/web/WebHost.h"
+#include "hosts/web/WebRoad.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ EMSCRIPTEN_KEEPALIVE double bento_frames() { return game ? static_cast<double>(g
 // What tests and the benchmark ask (WebHost::debug); the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* bento_debug(const char* request) {
     debugText = game ? game->debug(request ? request : "") : std::string("{}");
+    return debugText.c_str();
+}
+
+// The benchmark's road instead of a game (a page of its own: the game's state is the process's).
+EMSCRIPTEN_KEEPALIVE const char* bento_time_road(int width, int height, int threads) {
+    debugText = host::timeRoad(kAssets, eng::Size(static_cast<float>(width), static_cast<float>(height)), threads);
     return debugText.c_str();
 }
 

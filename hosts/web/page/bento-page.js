@@ -573,6 +573,16 @@
             onAbort: (what) => say("The game stopped with an error (" + what + "). Reload the page to play again.", true),
         });
         stats.runtimeReady = performance.now();
+        // ?road=WxH[,THREADS]: the benchmark's road (bench/web) in place of a game.
+        const road = /[?&]road=(\d+)x(\d+)(?:,(\d+))?/.exec(location.search);
+        if (road) {
+            loading.textContent = "Timing the road…";
+            await new Promise((resolve) => setTimeout(resolve, 50));
+            stats.road = game.ccall("bento_time_road", "string", ["number", "number", "number"],
+                                    [Number(road[1]), Number(road[2]), Number(road[3] || 1)]);
+            loading.textContent = "Done.";
+            return;
+        }
         // A fresh game every visit; ?seed=N plays a given one again (tests, a bug to show).
         const seedAsked = /[?&]seed=(\d+)/.exec(location.search);
         const seed = seedAsked ? Number(seedAsked[1]) >>> 0 : (Math.random() * 0x7fffffff) | 0;
@@ -593,8 +603,9 @@
     window.addEventListener("error", (e) => {
         if (!stats.firstFrame) say("The game could not start: " + (e.message || "an error in its script") + ". Reload the page.", true);
     });
-    start().catch((e) => say(e.message || String(e), true));
-
-    if ("serviceWorker" in navigator && window.isSecureContext && !/[?&]sw=0/.test(location.search))
-        navigator.serviceWorker.register("sw.js").catch((e) => console.warn("bento: no offline play: " + e.message));
+    // The offline copy is made once the game runs, from what the browser has just loaded.
+    start().then(() => {
+        if ("serviceWorker" in navigator && window.isSecureContext && !/[?&]sw=0/.test(location.search))
+            navigator.serviceWorker.register("sw.js").catch((e) => console.warn("bento: no offline play: " + e.message));
+    }, (e) => say(e.message || String(e), true));
 })();
