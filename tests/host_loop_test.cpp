@@ -14,6 +14,7 @@
 
 #include "app/ADManager.h"
 #include "app/GameData.h"
+#include "framework/IdleHint.h"
 #include "hosts/common/FrameClock.h"
 #include "hosts/common/HostLoop.h"
 #include "hosts/common/Letterbox.h"
@@ -244,7 +245,8 @@ TEST_F(HostLoopTest, AStillRoomDrawsNothingAndSleepsUntilTheNextEventOrTimer) {
     for (const Case c : {Case{7, false}, Case{2, true}}) {
         SCOPED_TRACE("room " + std::to_string(c.room));
         game.room(c.room);
-        player.wait(6);  // the room slides in and settles
+        // The room slides in and settles, and so does the idle hint that comes after a while.
+        player.wait(6 + IdleHint::kIdleSeconds + IdleHint::kLongestMotion);
         if (loop.needsRender()) loop.drawFrame();
         const unsigned long renders = loop.renders();
         const unsigned long frames = eng::Director::getInstance()->getTotalFrames();
