@@ -68,7 +68,8 @@ async function main() {
 
         // The road in the page.
         tablet = await Tablet.open("about:blank", { width: 768, height: 1024, dpr: 1 });
-        await tablet.browser.page("Page.navigate", { url: server.url + "?sw=0&road=768x1024," + threads });
+        // One render thread is the one-thread build; more are the threaded build with that many bands.
+        await tablet.browser.page("Page.navigate", { url: server.url + "?sw=0&road=768x1024," + threads + (threads === 1 ? "&threads=0" : "") });
         const text = await tablet.until("window.bentoStats && window.bentoStats.road", 600000, "the road");
         await tablet.close();
         if (text.startsWith("error")) throw new Error("the road in the page: " + text);

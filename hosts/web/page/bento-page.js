@@ -271,12 +271,22 @@
     function present() {
         const ptr = game._bento_frame_pixels();
         const w = canvas.width, h = canvas.height;
-        if (!frame || frameBuffer !== game.HEAPU8.buffer) {
+        // An ImageData straight over the game's memory; the threaded build's memory is shared,
+        // which an ImageData may not be, so there the changed rows are copied into one of its own.
+        const shared = typeof SharedArrayBuffer === "function" && game.HEAPU8.buffer instanceof SharedArrayBuffer;
+        if (!frame || (!shared && frameBuffer !== game.HEAPU8.buffer)) {
             frameBuffer = game.HEAPU8.buffer;
-            frame = new ImageData(new Uint8ClampedArray(frameBuffer, ptr, w * h * 4), w, h);
+            frame = shared ? new ImageData(w, h) : new ImageData(new Uint8ClampedArray(frameBuffer, ptr, w * h * 4), w, h);
         }
         const x0 = game._bento_dirty_x0(), y0 = game._bento_dirty_y0();
         const x1 = game._bento_dirty_x1(), y1 = game._bento_dirty_y1();
+        if (shared && x1 > x0 && y1 > y0) {
+            const heap = game.HEAPU8;
+            for (let y = y0; y < y1; ++y) {
+                const from = ptr + (y * w + x0) * 4;
+                frame.data.set(heap.subarray(from, from + (x1 - x0) * 4), (y * w + x0) * 4);
+            }
+        }
         if (x1 > x0 && y1 > y0) context2d.putImageData(frame, 0, 0, x0, y0, x1 - x0, y1 - y0);
         stats.draws++;
         if (!stats.firstFrame) {
