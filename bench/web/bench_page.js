@@ -2,7 +2,7 @@
 // 768 x 1024 on one thread) in headless Chromium against the native renderer (bench_frames), as
 // median, 99th percentile and worst; the page's start-up to its first frame on a first visit and
 // on a later one; and the bytes a first visit downloads.
-//   node --experimental-websocket bench/web/bench_page.js WEB_DIR BENCH_FRAMES [--threads N] [--csv FILE]
+//   node --experimental-websocket bench/web/bench_page.js WEB_DIR BENCH_FRAMES [--csv FILE]
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -17,10 +17,10 @@ const option = (name, fallback) => {
     const i = args.indexOf(name);
     return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 };
-const threads = Number(option("--threads", "1"));
+const threads = 1;  // the one-thread build against one native thread
 const csvFile = option("--csv", "");
 if (!benchFrames) {
-    console.error("usage: bench_page.js WEB_DIR BENCH_FRAMES [--threads N] [--csv FILE]");
+    console.error("usage: bench_page.js WEB_DIR BENCH_FRAMES [--csv FILE]");
     process.exit(2);
 }
 
@@ -68,8 +68,7 @@ async function main() {
 
         // The road in the page.
         tablet = await Tablet.open("about:blank", { width: 768, height: 1024, dpr: 1 });
-        // One render thread is the one-thread build; more are the threaded build with that many bands.
-        await tablet.browser.page("Page.navigate", { url: server.url + "?sw=0&road=768x1024," + threads + (threads === 1 ? "&threads=0" : "") });
+        await tablet.browser.page("Page.navigate", { url: server.url + "?sw=0&threads=0&road=768x1024,1" });
         const text = await tablet.until("window.bentoStats && window.bentoStats.road", 600000, "the road");
         await tablet.close();
         if (text.startsWith("error")) throw new Error("the road in the page: " + text);
