@@ -1,6 +1,7 @@
 #include "platform/FloatMath.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace eng::fmath {
@@ -13,33 +14,24 @@ constexpr double kHalfPiHigh = 1.5707963267341256e+00;  // 0x3FF921FB54400000
 constexpr double kHalfPiLow = 6.0771005065061922e-11;   // pi/2 - kHalfPiHigh
 constexpr double kTwoOverPi = 6.3661977236758138e-01;
 
-// Taylor series on |r| <= pi/4: the first term left out is below 1e-19.
-double sinSeries(double r) {
-    const double r2 = r * r;
-    double p = 1.0 / 355687428096000.0;  // 1/17!
-    p = p * r2 - 1.0 / 1307674368000.0;  // 1/15!
-    p = p * r2 + 1.0 / 6227020800.0;     // 1/13!
-    p = p * r2 - 1.0 / 39916800.0;       // 1/11!
-    p = p * r2 + 1.0 / 362880.0;         // 1/9!
-    p = p * r2 - 1.0 / 5040.0;
-    p = p * r2 + 1.0 / 120.0;
-    p = p * r2 - 1.0 / 6.0;
-    return r + r * r2 * p;
+// Taylor series on |r| <= pi/4, cut where the first term left out is below 1e-19, as
+// polynomials in r^2 from the highest power down: 1/n! with alternating signs.
+constexpr double kSinTerms[] = {1.0 / 355687428096000.0, -1.0 / 1307674368000.0, 1.0 / 6227020800.0,
+                                -1.0 / 39916800.0,       1.0 / 362880.0,         -1.0 / 5040.0,
+                                1.0 / 120.0,             -1.0 / 6.0};  // 1/17! .. 1/3!
+constexpr double kCosTerms[] = {1.0 / 6402373705728000.0, -1.0 / 20922789888000.0, 1.0 / 87178291200.0,
+                                -1.0 / 479001600.0,       1.0 / 3628800.0,         -1.0 / 40320.0,
+                                1.0 / 720.0,              -1.0 / 24.0,             0.5};  // 1/18! .. 1/2!
+
+template <std::size_t N>
+double inSquares(const double (&terms)[N], double r2) {
+    double p = terms[0];
+    for (std::size_t i = 1; i < N; ++i) p = p * r2 + terms[i];
+    return p;
 }
 
-double cosSeries(double r) {
-    const double r2 = r * r;
-    double p = 1.0 / 6402373705728000.0;  // 1/18!
-    p = p * r2 - 1.0 / 20922789888000.0;  // 1/16!
-    p = p * r2 + 1.0 / 87178291200.0;     // 1/14!
-    p = p * r2 - 1.0 / 479001600.0;       // 1/12!
-    p = p * r2 + 1.0 / 3628800.0;         // 1/10!
-    p = p * r2 - 1.0 / 40320.0;
-    p = p * r2 + 1.0 / 720.0;
-    p = p * r2 - 1.0 / 24.0;
-    p = p * r2 + 0.5;
-    return 1.0 - r2 * p;
-}
+double sinSeries(double r) { return r + r * (r * r) * inSquares(kSinTerms, r * r); }
+double cosSeries(double r) { return 1.0 - (r * r) * inSquares(kCosTerms, r * r); }
 
 // The angle as r + k * pi/2 with |r| <= pi/4; returns k mod 4.
 int reduce(float radians, double& r) {

@@ -80,15 +80,15 @@ std::to_chars_result put(char* first, char* last, const std::string& text) {
 
 }  // namespace
 
-std::from_chars_result numberFromChars(const char* first, const char* last, double& value) {
+std::from_chars_result from_chars(const char* first, const char* last, double& value) {
     return fromChars(first, last, value);
 }
 
-std::from_chars_result numberFromChars(const char* first, const char* last, float& value) {
+std::from_chars_result from_chars(const char* first, const char* last, float& value) {
     return fromChars(first, last, value);
 }
 
-std::to_chars_result numberToChars(char* first, char* last, float value) {
+std::to_chars_result to_chars(char* first, char* last, float value) {
     if (std::isnan(value)) return put(first, last, std::signbit(value) ? "-nan" : "nan");
     if (std::isinf(value)) return put(first, last, value < 0 ? "-inf" : "inf");
     const std::string sign = std::signbit(value) ? "-" : "";
@@ -133,25 +133,19 @@ std::to_chars_result numberToChars(char* first, char* last, float value) {
 // libstdc++ and MSVC's library announce floating-point charconv with __cpp_lib_to_chars; libc++
 // 14 (emscripten's) has only the whole-number part.
 #if defined(__cpp_lib_to_chars)
-std::from_chars_result numberFromChars(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-std::from_chars_result numberFromChars(const char* first, const char* last, float& value) {
-    return std::from_chars(first, last, value);
-}
-std::to_chars_result numberToChars(char* first, char* last, float value) {
-    return std::to_chars(first, last, value);
-}
+namespace chosen = std;
 #else
+namespace chosen = c_library;
+#endif
+
 std::from_chars_result numberFromChars(const char* first, const char* last, double& value) {
-    return c_library::numberFromChars(first, last, value);
+    return chosen::from_chars(first, last, value);
 }
 std::from_chars_result numberFromChars(const char* first, const char* last, float& value) {
-    return c_library::numberFromChars(first, last, value);
+    return chosen::from_chars(first, last, value);
 }
 std::to_chars_result numberToChars(char* first, char* last, float value) {
-    return c_library::numberToChars(first, last, value);
+    return chosen::to_chars(first, last, value);
 }
-#endif
 
 }  // namespace eng

@@ -20,12 +20,12 @@ std::from_chars_result numberFromChars(const char* first, const char* last, floa
 // plain or with an exponent, whichever is shorter (plain on a tie).
 std::to_chars_result numberToChars(char* first, char* last, float value);
 
-// The versions built on the C library, used where std has no floating-point charconv; they are
-// built everywhere so that the tests hold them to std's results.
+// The versions built on the C library, used where std has no floating-point charconv, under std's
+// names; they are built everywhere so that the tests hold them to std's results.
 namespace c_library {
-std::from_chars_result numberFromChars(const char* first, const char* last, double& value);
-std::from_chars_result numberFromChars(const char* first, const char* last, float& value);
-std::to_chars_result numberToChars(char* first, char* last, float value);
+std::from_chars_result from_chars(const char* first, const char* last, double& value);
+std::from_chars_result from_chars(const char* first, const char* last, float& value);
+std::to_chars_result to_chars(char* first, char* last, float value);
 }  // namespace c_library
 
 }  // namespace eng

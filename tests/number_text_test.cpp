@@ -20,7 +20,7 @@ void expectSameReading(const std::string& text) {
     SCOPED_TRACE(text);
     T mine = 42, theirs = 42;
     const char* end = text.data() + text.size();
-    const auto a = c_library::numberFromChars(text.data(), end, mine);
+    const auto a = c_library::from_chars(text.data(), end, mine);
     const auto b = std::from_chars(text.data(), end, theirs);
     EXPECT_EQ(a.ec, b.ec);
     EXPECT_EQ(a.ptr - text.data(), b.ptr - text.data());
@@ -34,7 +34,7 @@ void expectSameReading(const std::string& text) {
 
 void expectSameText(float v) {
     char mine[64], theirs[64];
-    const auto a = c_library::numberToChars(mine, mine + sizeof mine, v);
+    const auto a = c_library::to_chars(mine, mine + sizeof mine, v);
     const auto b = std::to_chars(theirs, theirs + sizeof theirs, v);
     ASSERT_EQ(a.ec, b.ec);
     EXPECT_EQ(std::string(mine, a.ptr), std::string(theirs, b.ptr)) << "bits " << std::hex
