@@ -37,7 +37,8 @@ async function message(dir, before) {
     try {
         if (before) await tablet.browser.page("Page.addScriptToEvaluateOnNewDocument", { source: before });
         await tablet.browser.page("Page.navigate", { url: server.url + "?sw=0" });
-        await tablet.until("!document.getElementById('message').hidden", 20000, "the page's message");
+        await tablet.until("(() => { const m = document.getElementById('message'); return !!m && !m.hidden; })()", 20000,
+                           "the page's message");
         return await tablet.evaluate("document.querySelector('#message p').textContent");
     } finally {
         await tablet.close();
