@@ -359,6 +359,7 @@ struct Renderer::Op {
     pixman_format_code_t format = PIXMAN_a8r8g8b8;
     float m[6] = {};  // pictures: texture pixels to surface pixels
     IRect box;        // every pixel it may touch
+    IRect opaque;     // pixels it makes wholly opaque whatever lies under them (within box)
     IRect clip;       // turned fills: the clip they are drawn in
     pixman_point_fixed_t corners[4] = {};  // turned fills
 
@@ -720,12 +721,57 @@ std::vector<PixelRect> Renderer::damage() const {
 void Renderer::replay(const std::vector<IRect>& areas) {
     if (areas.empty()) return;
     const Bits fb = bitsOf(framebufferImage_);
+    auto clearBlack = [&](const IRect& r) {
+        for (int y = r.y0; y < r.y1; ++y)
+            std::fill_n(framebuffer_.data() + static_cast<std::size_t>(y) * fbWidth_ + r.x0, r.x1 - r.x0, kOpaqueBlack);
+    };
     auto paintArea = [&](Painter& painter, const IRect& area) {
-        for (int y = area.y0; y < area.y1; ++y)
-            std::fill_n(framebuffer_.data() + static_cast<std::size_t>(y) * fbWidth_ + area.x0, area.x1 - area.x0,
-                        kOpaqueBlack);
-        for (const Op& op : ops_)
-            if (overlaps(op.box, area)) painter.paint(op, area);
+        if (!options_.occlude) {
+            clearBlack(area);
+            for (const Op& op : ops_)
+                if (overlaps(op.box, area)) painter.paint(op, area);
+            return;
+        }
+        // From the top down: what opaque operations above cover is left out of those below.
+        struct Shown {
+            const Op* op;
+            std::vector<IRect> rects;
+        };
+        std::vector<Shown> shown;
+        pixman_region32_t covered, part;
+        pixman_region32_init(&covered);
+        auto rectsOf = [](pixman_region32_t* region, std::vector<IRect>& out) {
+            int n = 0;
+            const pixman_box32_t* b = pixman_region32_rectangles(region, &n);
+            for (int k = 0; k < n; ++k) out.push_back({b[k].x1, b[k].y1, b[k].x2, b[k].y2});
+        };
+        for (std::size_t i = ops_.size(); i-- > 0;) {
+            const Op& op = ops_[i];
+            const IRect r = intersect(op.box, area);
+            if (r.empty()) continue;
+            pixman_region32_init_rect(&part, r.x0, r.y0, static_cast<unsigned>(r.x1 - r.x0),
+                                      static_cast<unsigned>(r.y1 - r.y0));
+            pixman_region32_subtract(&part, &part, &covered);
+            if (pixman_region32_not_empty(&part)) {
+                shown.push_back({&op, {}});
+                rectsOf(&part, shown.back().rects);
+                const IRect o = intersect(op.opaque, area);
+                if (!o.empty())
+                    pixman_region32_union_rect(&covered, &covered, o.x0, o.y0, static_cast<unsigned>(o.x1 - o.x0),
+                                               static_cast<unsigned>(o.y1 - o.y0));
+            }
+            pixman_region32_fini(&part);
+        }
+        pixman_region32_init_rect(&part, area.x0, area.y0, static_cast<unsigned>(area.x1 - area.x0),
+                                  static_cast<unsigned>(area.y1 - area.y0));
+        pixman_region32_subtract(&part, &part, &covered);
+        std::vector<IRect> black;
+        rectsOf(&part, black);
+        pixman_region32_fini(&part);
+        pixman_region32_fini(&covered);
+        for (const IRect& b : black) clearBlack(b);
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            for (const IRect& r : it->rects) painter.paint(*it->op, r);
     };
     long pixels = 0;
     for (const IRect& a : areas) pixels += a.area();
@@ -1048,6 +1094,7 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
         op.box = {std::max(op.ox + content.x0, c.x0), std::max(op.oy + content.y0, c.y0),
                   std::min(op.ox + content.x1, c.x1), std::min(op.oy + content.y1, c.y1)};
         if (op.box.empty()) return;
+        if (src == texture->opaqueImage()) op.opaque = op.box;
         op.kind = Op::Kind::copy;
         op.src = bitsOf(src);
         op.format = op.src.format;
@@ -1090,6 +1137,15 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     }
     op.box = r;
     op.format = pixman_image_get_format(src);
+    if (texture->isOpaque() && opacity == 255 && (exact || !turned)) {
+        // Inside its edges an opaque picture stays opaque: every sample there falls between its
+        // pixels. Bilinear samples reach half a pixel of the picture beyond the centre, so the
+        // edges keep a margin of half the scale and two pixels to spare.
+        const int margin =
+            exact ? 1 : static_cast<int>(std::ceil(0.5f * std::max(std::fabs(m.a), std::fabs(m.d)))) + 2;
+        op.opaque = {r.x0 + margin, r.y0 + margin, r.x1 - margin, r.y1 - margin};
+        if (op.opaque.empty()) op.opaque = {};
+    }
     if (!exact) {
         if (Resampled* copy = resampled(texture, src, source, m, t, turned)) {
             op.kind = Op::Kind::copy;
@@ -1131,6 +1187,7 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
         if (op.box.empty()) return;
         op.kind = Op::Kind::fill;
         op.over = color.a != 255;
+        if (!op.over) op.opaque = op.box;
         emit(std::move(op));
         return;
     }

@@ -35,6 +35,9 @@ struct RenderOptions {
     // Draws upright pictures only over their content, leaving out the transparent margins that
     // cannot change a pixel; their changes then damage only that part.
     bool content = true;
+    // Leaves out what opaque pictures and fills cover: each pixel is drawn from the topmost
+    // opaque operation over it up, and the black below everything only where nothing opaque is.
+    bool occlude = true;
 
     // The renderer as it was before these choices existed: the whole window drawn node by node
     // on the calling thread. The baseline of the benchmarks.
@@ -43,6 +46,7 @@ struct RenderOptions {
         o.damage = false;
         o.threads = 1;
         o.content = false;
+        o.occlude = false;
         return o;
     }
 };
