@@ -52,4 +52,6 @@ std::optional<std::string> readAssetFile(const std::string& path, std::string& e
 
 void setAssetReadFilter(AssetReadFilter filter) { readFilter() = std::move(filter); }
 
+bool hasAssetReadFilter() { return static_cast<bool>(readFilter()); }
+
 }  // namespace eng

@@ -20,5 +20,6 @@ std::optional<std::string> readAssetFile(const std::string& path, std::string& e
 // reason): tests use it to list the files a room reads and to damage one of them. None by default.
 using AssetReadFilter = std::function<void(const std::string& path, std::optional<std::string>& bytes, std::string& error)>;
 void setAssetReadFilter(AssetReadFilter filter);
+bool hasAssetReadFilter();
 
 }  // namespace eng

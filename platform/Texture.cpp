@@ -76,9 +76,28 @@ bool Texture::initWithData(const uint8_t* rgba, int width, int height) {
     } else {
         opaque_ = false;
     }
-    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4);
-    opaqueImage_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels_.data(), width * 4);
+    return makeImages();
+}
+
+bool Texture::makeImages() {
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+    opaqueImage_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     return image_ != nullptr;
+}
+
+Texture* Texture::createPremultiplied(std::vector<uint32_t> pixels, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        pixels.size() != static_cast<std::size_t>(width) * height)
+        return createWithData(nullptr, 0, 0);
+    Texture* texture = new Texture();
+    texture->version_ = nextVersion();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_ = std::move(pixels);
+    texture->scanOpaque();
+    texture->makeImages();
+    texture->autorelease();
+    return texture;
 }
 
 void Texture::scanOpaque() {

@@ -22,6 +22,8 @@ public:
     static Texture* create(const Image& image);
     static Texture* createWithData(const uint8_t* rgba, int width, int height);
     bool initWithData(const uint8_t* rgba, int width, int height);
+    // Takes premultiplied a8r8g8b8 pixels (rows top down, width x height of them) as they are.
+    static Texture* createPremultiplied(std::vector<uint32_t> pixels, int width, int height);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -71,6 +73,8 @@ protected:
 private:
     void releaseImages();
     void scanOpaque();
+    // The pixman images on pixels_ (of width_ x height_).
+    bool makeImages();
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
