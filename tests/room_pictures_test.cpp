@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,15 +19,17 @@
 
 namespace {
 
-// The pack's pictures the room reads from its building on, for its first second.
+// The pack's pictures the room reads from its building on, for its first second, in the order it
+// reads them first (the order they are best decoded in).
 std::vector<std::string> picturesRead(int room) {
     const std::string root = std::filesystem::path(BENTO_ASSET_DIR).lexically_normal().string() + "/";
-    std::set<std::string> names;
+    std::vector<std::string> names;
     bool watching = false;
     eng::setAssetReadFilter([&](const std::string& path, std::optional<std::string>& bytes, std::string&) {
         const std::string p = std::filesystem::path(path).lexically_normal().string();
-        if (watching && bytes && p.rfind(root, 0) == 0 && p.size() > 4 && p.substr(p.size() - 4) == ".png")
-            names.insert(p.substr(root.size()));
+        if (!watching || !bytes || p.rfind(root, 0) != 0 || p.size() <= 4 || p.substr(p.size() - 4) != ".png") return;
+        const std::string name = p.substr(root.size());
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     });
     {
         test::GameHarness game;
@@ -37,7 +39,7 @@ std::vector<std::string> picturesRead(int room) {
         game.wait(1.f);
     }
     eng::setAssetReadFilter(nullptr);
-    return {names.begin(), names.end()};
+    return names;
 }
 
 // The table's source text for these lists, room by room.
@@ -68,8 +70,7 @@ TEST(RoomPicturesTest, TheTableNamesWhatEachRoomReads) {
     bool same = true;
     for (int room = 0; room <= kRoomContest; ++room) {
         read.push_back(picturesRead(room));
-        std::vector<std::string> table = roomPictures(room);
-        std::sort(table.begin(), table.end());
+        const std::vector<std::string> table = roomPictures(room);
         EXPECT_EQ(table, read.back()) << "room " << room;
         same = same && table == read.back();
     }
