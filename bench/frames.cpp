@@ -29,6 +29,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hosts/common/GameSession.h"
@@ -120,6 +121,7 @@ struct Switch {
     double worst = 0;  // ms: the worst frame, update work and drawing by the current renderer
     std::size_t decoded = 0, released = 0, ahead = 0;
     bool later = false;  // the room was on screen before in this play
+    bool atOnce = false;  // built by the script's room command, without the loading picture
 };
 
 struct Play {
@@ -174,7 +176,7 @@ Play playOnce(const Script& script, eng::Size window, const Options& options, bo
     std::deque<double> recent;
     constexpr std::size_t kRecent = 15;
     int openSwitch = -1;
-    auto noteSwitch = [&](double ms, Counts since) {
+    auto noteSwitch = [&](double ms, Counts since, bool atOnce) {
         shown = director->getRunningScene();
         const std::string room = game.currentRoom();
         const bool later = std::find(seen.begin(), seen.end(), room) != seen.end();
@@ -183,7 +185,7 @@ Play playOnce(const Script& script, eng::Size window, const Options& options, bo
         double worst = ms;
         for (double f : recent) worst = std::max(worst, f);
         play.switches.push_back(
-            {room, worst, c.decoded - since.decoded, c.released - since.released, c.ahead - since.ahead, later});
+            {room, worst, c.decoded - since.decoded, c.released - since.released, c.ahead - since.ahead, later, atOnce});
         openSwitch = static_cast<int>(play.switches.size()) - 1;
     };
 
@@ -224,7 +226,7 @@ Play playOnce(const Script& script, eng::Size window, const Options& options, bo
             const double total = stepMs + frame.now;
             // A scene that appeared in this step was built in the one before (both are in recent).
             if (director->getRunningScene() != shown) {
-                noteSwitch(total, beforeLast);
+                noteSwitch(total, beforeLast, false);
             } else if (openSwitch >= 0) {
                 play.switches[static_cast<std::size_t>(openSwitch)].worst =
                     std::max(play.switches[static_cast<std::size_t>(openSwitch)].worst, total);
@@ -232,6 +234,10 @@ Play playOnce(const Script& script, eng::Size window, const Options& options, bo
             }
             recent.push_back(total);
             if (recent.size() > kRecent) recent.pop_front();
+            // While pictures are decoded ahead on threads (the loading picture shows), frames take
+            // the wall time the window gives them, 1/60 s, so that the threads get it too.
+            if (decodeAhead && cache->decodeThreads() > 0 && cache->prefetchPending() > 0)
+                std::this_thread::sleep_until(stepStart + std::chrono::microseconds(16667));
             beforeLast = atStart;
             if (!scene) return;
             for (const eng::PixelRect& r : now.changedRects()) frame.changed += r.area();
@@ -250,7 +256,7 @@ Play playOnce(const Script& script, eng::Size window, const Options& options, bo
         build(room);
         director->applyPendingScene();
         recent.clear();  // built at once, without the loading picture
-        noteSwitch(msSince(t0), before);
+        noteSwitch(msSince(t0), before, true);
     };
     std::ostringstream sink, errors;
     host::ScriptRunner runner(hooks, out.string(), sink, errors);
@@ -377,35 +383,40 @@ struct SwitchRuns {
 };
 
 void printSwitches(const std::vector<eng::Size>& sizes, const std::vector<SwitchRuns>& runs) {
-    std::vector<std::string> rooms;
+    // Rows: the rooms as the game enters them, then as the scripts' room command builds them.
+    std::vector<std::pair<bool, std::string>> rooms;
     for (const SwitchRuns& run : runs)
         for (const Switch& s : run.now)
-            if (std::find(rooms.begin(), rooms.end(), s.room) == rooms.end()) rooms.push_back(s.room);
-    std::sort(rooms.begin(), rooms.end(), roomBefore);
-
+            if (std::find(rooms.begin(), rooms.end(), std::make_pair(s.atOnce, s.room)) == rooms.end())
+                rooms.emplace_back(s.atOnce, s.room);
+    std::sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? !a.first : roomBefore(a.second, b.second);
+    });
     std::cout << "\nRoom switches: the worst frame in ms (update work and drawing, from 0.25 s before the new "
                  "scene to the frame after), first visit / worst later visit, without decoding ahead (today) → "
-                 "with it; pictures decoded (first / later) and of them decoded ahead (first visit):\n\n| room |";
+                 "with it; pictures decoded (first / later) and of them decoded ahead (first visit). First the "
+                 "switches of play (the loading switch, the logo to the title), then the scripts' room command, "
+                 "which builds a room at once:\n\n| room |";
     for (eng::Size s : sizes) std::cout << " " << sizeName(s) << " |";
     std::cout << " decoded, first / later | ahead |\n|---|";
     for (std::size_t i = 0; i < sizes.size(); ++i) std::cout << "---|";
     std::cout << "---|---|\n";
     // The worst of the room's first visits and of its later ones.
-    auto worstOf = [](const std::vector<Switch>& list, const std::string& room, bool later) {
+    auto worstOf = [](const std::vector<Switch>& list, bool atOnce, const std::string& room, bool later) {
         double w = -1;
         for (const Switch& s : list)
-            if (s.room == room && s.later == later) w = std::max(w, s.worst);
+            if (s.atOnce == atOnce && s.room == room && s.later == later) w = std::max(w, s.worst);
         return w;
     };
     auto cell = [](double v) { return v < 0 ? std::string("-") : fixed(v, 1); };
-    double all[2][2] = {{0, 0}, {0, 0}};  // [size][today, now]
-    for (const std::string& room : rooms) {
-        std::cout << "| " << roomLabel(room) << " |";
+    double all[2][2][2] = {};  // [at once][size][today, now]
+    for (const auto& [atOnce, room] : rooms) {
+        std::cout << "| " << roomLabel(room) << (atOnce ? " (room command)" : "") << " |";
         std::size_t firstDecoded = 0, laterDecoded = 0, ahead = 0;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const SwitchRuns& run = runs[i];
             for (const Switch& s : run.now) {
-                if (s.room != room) continue;
+                if (s.room != room || s.atOnce != atOnce) continue;
                 if (s.later) {
                     laterDecoded = std::max(laterDecoded, s.decoded);
                 } else {
@@ -413,19 +424,22 @@ void printSwitches(const std::vector<eng::Size>& sizes, const std::vector<Switch
                     ahead = std::max(ahead, s.ahead);
                 }
             }
-            const double tf = worstOf(run.today, room, false), tl = worstOf(run.today, room, true);
-            const double nf = worstOf(run.now, room, false), nl = worstOf(run.now, room, true);
+            const double tf = worstOf(run.today, atOnce, room, false), tl = worstOf(run.today, atOnce, room, true);
+            const double nf = worstOf(run.now, atOnce, room, false), nl = worstOf(run.now, atOnce, room, true);
             if (i < 2) {
-                all[i][0] = std::max({all[i][0], tf, tl});
-                all[i][1] = std::max({all[i][1], nf, nl});
+                all[atOnce][i][0] = std::max({all[atOnce][i][0], tf, tl});
+                all[atOnce][i][1] = std::max({all[atOnce][i][1], nf, nl});
             }
             std::cout << " " << cell(tf) << " / " << cell(tl) << " → " << cell(nf) << " / " << cell(nl) << " |";
         }
         std::cout << " " << firstDecoded << " / " << laterDecoded << " | " << ahead << " |\n";
     }
-    std::cout << "| every switch |";
-    for (std::size_t i = 0; i < runs.size() && i < 2; ++i) std::cout << " " << pair(all[i][0], all[i][1]) << " |";
-    std::cout << " | |\n";
+    for (int atOnce : {0, 1}) {
+        std::cout << (atOnce ? "| every room command |" : "| every switch of play |");
+        for (std::size_t i = 0; i < runs.size() && i < 2; ++i)
+            std::cout << " " << pair(all[atOnce][i][0], all[atOnce][i][1]) << " |";
+        std::cout << " | |\n";
+    }
 }
 
 bool parseSize(const std::string& text, eng::Size& size) {

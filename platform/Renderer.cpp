@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/Bilinear.h"
 #include "platform/ClipNode.h"
 #include "platform/Node.h"
 #include "platform/Pixels.h"
@@ -316,7 +317,8 @@ struct Renderer::Resampled {
     pixman_transform_t toTexture{};
     AffineSource affine{};
     bool ownTurned = false;  // by the renderer's turned loop, else by pixman
-    // Tiles row by row: 0 not made yet, 1 made, 2 made and wholly opaque.
+    // Tiles row by row: not made yet, made, made and wholly opaque, made and wholly transparent.
+    static constexpr uint8_t kMade = 1, kOpaque = 2, kEmpty = 3;
     int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0;
     std::vector<uint8_t> tiles;
 
@@ -428,8 +430,13 @@ struct Renderer::Painter {
     }
 
     void paint(const Op& op, const IRect& area);
+    // Upright scaled pictures by drawUprightBilinear.
+    bool ownScaled = false;
 
 private:
+    // Bilinear OVER of a picture through a pixman transform: by the own loop where it can.
+    void transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy, const IRect& r,
+                         uint8_t opacity);
     void releaseDest() {
         if (ownDest && dest) pixman_image_unref(dest);
         dest = nullptr;
@@ -464,8 +471,8 @@ private:
         wrappers[key] = {bits, img};
         return img;
     }
-    // Makes the tiles of a copy that r needs and tells whether they are all opaque.
-    bool makeTiles(Resampled& copy, const IRect& r);
+    // Makes a tile of a copy if it is not made yet.
+    void makeTile(Resampled& copy, int i, int j);
 
     pixman_image_t* dest = nullptr;
     bool ownDest = false;
@@ -490,39 +497,44 @@ private:
     std::unordered_map<Key, Wrapper, KeyHash> wrappers;
 };
 
-bool Renderer::Painter::makeTiles(Resampled& copy, const IRect& r) {
-    int i0, i1, j0, j1;
-    copy.tilesOver(r, i0, i1, j0, j1);
-    bool opaque = true;
+void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
+    uint8_t& state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
+    if (state != 0) return;
     const int bw = copy.width();
-    for (int j = j0; j < j1; ++j)
-        for (int i = i0; i < i1; ++i) {
-            uint8_t& state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
-            if (state == 0) {
-                const IRect t = copy.tile(i, j);
-                uint32_t* first = copy.pixels.get() + static_cast<std::size_t>(t.y0 - copy.box.y0) * bw + (t.x0 - copy.box.x0);
-                for (int y = t.y0; y < t.y1; ++y) std::fill_n(first + static_cast<std::size_t>(y - t.y0) * bw, t.x1 - t.x0, 0u);
-                if (copy.ownTurned) {
-                    compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255);
-                } else {
-                    pixman_image_t* src = image(copy.source);
-                    pixman_image_set_transform(src, &copy.toTexture);
-                    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-                    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, image(copy.bits()), t.x0, t.y0, 0, 0,
-                                             t.x0 - copy.box.x0, t.y0 - copy.box.y0, t.x1 - t.x0, t.y1 - t.y0);
-                    pixman_image_set_transform(src, nullptr);
-                    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-                }
-                uint32_t all = 0xff000000u;
-                for (int y = t.y0; y < t.y1; ++y) {
-                    const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw;
-                    for (int x = 0; x < t.x1 - t.x0; ++x) all &= row[x];
-                }
-                state = (all & 0xff000000u) == 0xff000000u ? 2 : 1;
-            }
-            opaque = opaque && state == 2;
+    const IRect t = copy.tile(i, j);
+    uint32_t* first = copy.pixels.get() + static_cast<std::size_t>(t.y0 - copy.box.y0) * bw + (t.x0 - copy.box.x0);
+    for (int y = t.y0; y < t.y1; ++y) std::fill_n(first + static_cast<std::size_t>(y - t.y0) * bw, t.x1 - t.x0, 0u);
+    if (copy.ownTurned) {
+        compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255);
+    } else {
+        // OVER on the cleared tile is SRC.
+        transformedOver(copy.source, copy.toTexture, copy.bits(), copy.box.x0, copy.box.y0, t, 255);
+    }
+    uint32_t all = 0xff000000u, any = 0;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw;
+        for (int x = 0; x < t.x1 - t.x0; ++x) {
+            all &= row[x];
+            any |= row[x];
         }
-    return opaque;
+    }
+    state = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : any ? Resampled::kMade : Resampled::kEmpty;
+}
+
+void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy,
+                                        const IRect& r, uint8_t opacity) {
+    UprightSource upright;
+    if (ownScaled && src.format == PIXMAN_a8r8g8b8 && dst.format == PIXMAN_a8r8g8b8 &&
+        uprightSource(src.data, src.width, src.height, src.stride / 4, t.matrix, upright) &&
+        drawUprightBilinear(upright, dst.data, dst.stride / 4, ox, oy, r, opacity))
+        return;
+    pixman_image_t* image = this->image(src);
+    pixman_image_set_transform(image, &t);
+    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_OVER, image, opacity < 255 ? mask(opacity) : nullptr, this->image(dst),
+                             r.x0, r.y0, 0, 0, r.x0 - ox, r.y0 - oy, r.x1 - r.x0, r.y1 - r.y0);
+    pixman_image_set_transform(image, nullptr);
+    pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }
 
 void Renderer::Painter::paint(const Op& op, const IRect& area) {
@@ -536,14 +548,35 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
     pixman_image_t* m = op.opacity < 255 ? mask(op.opacity) : nullptr;
     switch (op.kind) {
     case Op::Kind::copy: {
-        Bits src = op.src;
-        // Wholly opaque parts of a copy (a background) are a plain copy of pixels.
-        if (op.copy && makeTiles(*op.copy, r)) src.format = PIXMAN_x8r8g8b8;
-        pixman_image_composite32(PIXMAN_OP_OVER, image(src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0, r.y0, w,
-                                 h);
+        if (!op.copy) {
+            pixman_image_composite32(PIXMAN_OP_OVER, image(op.src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0,
+                                     r.y0, w, h);
+            break;
+        }
+        // A resampled copy tile by tile: wholly transparent tiles change nothing and wholly opaque
+        // ones (a background) are a plain copy of pixels.
+        Resampled& copy = *op.copy;
+        int i0, i1, j0, j1;
+        copy.tilesOver(r, i0, i1, j0, j1);
+        Bits opaque = op.src;
+        opaque.format = PIXMAN_x8r8g8b8;
+        for (int j = j0; j < j1; ++j)
+            for (int i = i0; i < i1; ++i) {
+                makeTile(copy, i, j);
+                const uint8_t state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
+                if (state == Resampled::kEmpty) continue;
+                const IRect t = intersect(copy.tile(i, j), r);
+                if (t.empty()) continue;
+                pixman_image_composite32(PIXMAN_OP_OVER, image(state == Resampled::kOpaque ? opaque : op.src), m, dest,
+                                         t.x0 - op.ox, t.y0 - op.oy, 0, 0, t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+            }
         break;
     }
     case Op::Kind::transformed: {
+        if (!op.nearest) {
+            transformedOver(op.src, op.toTexture, destBits, 0, 0, r, op.opacity);
+            break;
+        }
         pixman_image_t* src = image(op.src);
         pixman_image_set_transform(src, &op.toTexture);
         pixman_image_set_filter(src, op.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -779,6 +812,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     if (threads <= 1 || pixels < kParallelPixels) {
         Painter& painter = *painters_.front();
         painter.targetBits(fb);
+        painter.ownScaled = options_.ownScaled;
         for (const IRect& a : areas) paintArea(painter, a);
         return;
     }
@@ -795,6 +829,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     workers_->run(bands, [&](int band, int worker) {
         Painter& painter = *painters_[static_cast<std::size_t>(worker)];
         painter.targetBits(fb);
+        painter.ownScaled = options_.ownScaled;
         const IRect slab{all.x0, top + band * rows, all.x1, std::min(all.y1, top + (band + 1) * rows)};
         for (const IRect& a : areas) {
             const IRect part = intersect(a, slab);
@@ -810,6 +845,7 @@ void Renderer::emit(Op&& op) {
     }
     Painter& painter = *painters_.front();
     painter.target(surface_);
+    painter.ownScaled = options_.ownScaled;
     painter.paint(op, op.box);
 }
 
@@ -930,7 +966,8 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     // Wholly opaque copies (a background) are drawn as a plain copy of pixels.
     uint32_t all8 = 0xff000000u;
     for (std::size_t i = 0; i < area; ++i) all8 &= entry->pixels[i];
-    std::fill(entry->tiles.begin(), entry->tiles.end(), (all8 & 0xff000000u) == 0xff000000u ? 2 : 1);
+    std::fill(entry->tiles.begin(), entry->tiles.end(),
+              (all8 & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : Resampled::kMade);
     return entry;
 }
 

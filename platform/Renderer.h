@@ -38,6 +38,14 @@ struct RenderOptions {
     // Leaves out what opaque pictures and fills cover: each pixel is drawn from the topmost
     // opaque operation over it up, and the black below everything only where nothing opaque is.
     bool occlude = true;
+    // Upright scaled pictures are resampled by the renderer's own bilinear loop, which filters
+    // each picture row once (the same pixels as pixman's). Natively it runs as fast as pixman's
+    // SSE2 path, so it is for the browser build, where pixman has only its plain C loop.
+#ifdef __EMSCRIPTEN__
+    bool ownScaled = true;
+#else
+    bool ownScaled = false;
+#endif
 
     // The renderer as it was before these choices existed: the whole window drawn node by node
     // on the calling thread. The baseline of the benchmarks.
@@ -47,6 +55,7 @@ struct RenderOptions {
         o.threads = 1;
         o.content = false;
         o.occlude = false;
+        o.ownScaled = false;
         return o;
     }
 };
