@@ -291,6 +291,9 @@ constexpr long kParallelPixels = 96 * 1024;
 // of a frame start at multiples of kTileRows, so that every tile lies in one band.
 constexpr int kTileRows = 32, kTileCols = 512;
 
+// Pictures with transparency this large are copied block by block (Texture::blocks).
+constexpr int kBlockedPixels = 64 * 64;
+
 inline int floorTo(int v, int step) {
     return (v >= 0 ? v : v - step + 1) / step * step;
 }
@@ -372,6 +375,27 @@ struct Renderer::Op {
     pixman_transform_t toTexture{};  // transformed: surface pixels to source pixels
     AffineSource affine{};           // turned
     RefPtr<Texture> hold;            // keeps tinted and particle copies alive until the frame is drawn
+    // Copies of a picture with transparency: its blocks (Texture::blocks), held by hold.
+    const std::vector<Texture::Block>* blocks = nullptr;
+    int blocksWide = 0;
+
+    // Calls f(rect, block) for each run of like blocks over r, a part of box (copies with blocks).
+    template <class F>
+    void forBlockRuns(const IRect& r, F f) const {
+        constexpr int B = Texture::kBlock;
+        const int i0 = (r.x0 - ox) / B, i1 = (r.x1 - 1 - ox) / B + 1;
+        const int j0 = (r.y0 - oy) / B, j1 = (r.y1 - 1 - oy) / B + 1;
+        for (int j = j0; j < j1; ++j) {
+            const int y0 = std::max(r.y0, oy + j * B), y1 = std::min(r.y1, oy + (j + 1) * B);
+            const Texture::Block* row = blocks->data() + static_cast<std::size_t>(j) * blocksWide;
+            for (int i = i0; i < i1;) {
+                int k = i + 1;
+                while (k < i1 && row[k] == row[i]) ++k;
+                f(IRect{std::max(r.x0, ox + i * B), y0, std::min(r.x1, ox + k * B), y1}, row[i]);
+                i = k;
+            }
+        }
+    }
 
     // What kind of pixels it makes. A resampled picture makes the same pixels drawn directly, by
     // the turned loop or from its copy, so how it is drawn does not count.
@@ -548,6 +572,18 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
     pixman_image_t* m = op.opacity < 255 ? mask(op.opacity) : nullptr;
     switch (op.kind) {
     case Op::Kind::copy: {
+        if (op.blocks) {
+            // Clear blocks change nothing, opaque ones are a plain copy.
+            Bits opaque = op.src;
+            opaque.format = PIXMAN_x8r8g8b8;
+            op.forBlockRuns(r, [&](const IRect& run, Texture::Block block) {
+                if (block == Texture::Block::clear) return;
+                pixman_image_composite32(PIXMAN_OP_OVER, image(block == Texture::Block::opaque ? opaque : op.src), m,
+                                         dest, run.x0 - op.ox, run.y0 - op.oy, 0, 0, run.x0, run.y0,
+                                         run.x1 - run.x0, run.y1 - run.y0);
+            });
+            break;
+        }
         if (!op.copy) {
             pixman_image_composite32(PIXMAN_OP_OVER, image(op.src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0,
                                      r.y0, w, h);
@@ -788,10 +824,16 @@ void Renderer::replay(const std::vector<IRect>& areas) {
             if (pixman_region32_not_empty(&part)) {
                 shown.push_back({&op, {}});
                 rectsOf(&part, shown.back().rects);
-                const IRect o = intersect(op.opaque, area);
-                if (!o.empty())
-                    pixman_region32_union_rect(&covered, &covered, o.x0, o.y0, static_cast<unsigned>(o.x1 - o.x0),
-                                               static_cast<unsigned>(o.y1 - o.y0));
+                auto cover = [&](const IRect& c) {
+                    if (!c.empty())
+                        pixman_region32_union_rect(&covered, &covered, c.x0, c.y0, static_cast<unsigned>(c.x1 - c.x0),
+                                                   static_cast<unsigned>(c.y1 - c.y0));
+                };
+                cover(intersect(op.opaque, area));
+                if (op.blocks && op.opacity == 255)
+                    op.forBlockRuns(r, [&](const IRect& run, Texture::Block block) {
+                        if (block == Texture::Block::opaque) cover(run);
+                    });
             }
             pixman_region32_fini(&part);
         }
@@ -1132,6 +1174,10 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
                   std::min(op.ox + content.x1, c.x1), std::min(op.oy + content.y1, c.y1)};
         if (op.box.empty()) return;
         if (src == texture->opaqueImage()) op.opaque = op.box;
+        else if (tw * th >= kBlockedPixels) {
+            op.blocks = &texture->blocks();
+            op.blocksWide = texture->blocksWide();
+        }
         op.kind = Op::Kind::copy;
         op.src = bitsOf(src);
         op.format = op.src.format;

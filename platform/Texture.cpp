@@ -166,6 +166,27 @@ const Texture::Box& Texture::contentBox() const {
     return content_;
 }
 
+const std::vector<Texture::Block>& Texture::blocks() const {
+    if (blocksVersion_ == version_) return blocks_;
+    blocksVersion_ = version_;
+    const int wide = blocksWide(), high = (height_ + kBlock - 1) / kBlock;
+    blocks_.assign(static_cast<std::size_t>(wide) * high, Block::mixed);
+    for (int j = 0; j < high; ++j)
+        for (int i = 0; i < wide; ++i) {
+            uint32_t all = 0xff000000u, any = 0;
+            for (int y = j * kBlock; y < std::min(height_, (j + 1) * kBlock); ++y) {
+                const uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+                for (int x = i * kBlock; x < std::min(width_, (i + 1) * kBlock); ++x) {
+                    all &= row[x];
+                    any |= row[x];
+                }
+            }
+            blocks_[static_cast<std::size_t>(j) * wide + i] =
+                (all & 0xff000000u) == 0xff000000u ? Block::opaque : any == 0 ? Block::clear : Block::mixed;
+        }
+    return blocks_;
+}
+
 Texture* Texture::tinted(const Color3B& color) {
     if (color == Color3B::WHITE || pixels_.empty()) return this;
     static unsigned useClock = 0;
