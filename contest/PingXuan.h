@@ -9,6 +9,7 @@
 
 #include "contest/PingXuanTable.h"
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "platform/Ref.h"
 
 namespace eng {
@@ -70,6 +71,9 @@ public:
     int getUpperVariant() const { return upperVariant; }
     int getLowerVariant() const { return lowerVariant; }
     bool isFinished() const { return finished; }
+    // What a child should do next: like one of the two entries (the upper heart) while voting.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
 
 private:
     void buildEntry(const contest::EntryRecipe& recipe, bool upper);
@@ -77,8 +81,10 @@ private:
     void ceremony();
     void podium();
     void finale();
-    // Moves a contestant box into a podium place.
-    static void moveInto(eng::Sprite* box, eng::Node* place);
+    // Moves a contestant box into a podium place, in the middle of the place's rays.
+    static void moveInto(eng::Sprite* box, eng::Node* place, const eng::Node* rays);
+    // The rays behind a podium place.
+    eng::Node* raysOf(const eng::Node* place) const;
     static void pop(eng::Node* node, float seconds);
     void showMenuBar(bool shown);
 
@@ -96,4 +102,5 @@ private:
     int upperLikes = 0;
     int lowerLikes = 0;
     bool finished = false;
+    IdleHint idleHint;
 };

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "app/ADManager.h"
 #include "app/GameData.h"
 #include "framework/GameOther.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 
 namespace {
 
@@ -78,4 +81,24 @@ void GameOther::setRewardLockSprite(eng::Node* node) {
 
 bool GameOther::isRewardLock(const eng::Node* node) {
     return node && node->getChildByName(kRewardLockName) != nullptr;
+}
+
+float GameOther::centreOnDrawnPart(eng::Sprite* sprite, const eng::Size& room, float largest) {
+    const eng::Texture* texture = sprite->getTexture();
+    const eng::Texture::Box& box = texture ? texture->contentBox() : eng::Texture::Box{};
+    if (box.x1 <= box.x0) return std::min(1.f, largest);
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    sprite->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
+    const float toPoints = sprite->getContentSize().width / w;
+    return std::min({largest, room.width / ((box.x1 - box.x0) * toPoints), room.height / ((box.y1 - box.y0) * toPoints)});
+}
+
+eng::Sprite* GameOther::fitCapture(eng::Texture* capture, const eng::Size& room) {
+    if (!capture) return nullptr;
+    eng::Sprite* sprite = eng::Sprite::createWithTexture(capture);
+    const float scale = centreOnDrawnPart(sprite, room, 1.f);
+    sprite->setScale(scale);
+    sprite->setScaleY(-scale);
+    return sprite;
 }

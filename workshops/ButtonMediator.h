@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "workshops/ButtonMediatorTable.h"
 #include "workshops/DishFinish.h"
 #include "workshops/HintArrow.h"
@@ -106,6 +107,10 @@ public:
     bool isSwitchArmed() const { return switchArmed; }
     bool isDishReady() const { return dishReady; }
     bool isPageChanged() const { return pageChanged; }
+    // What a child should do next: the raw halves into the toaster, the lever, the toasted halves
+    // onto the plate, the belt, then the done button.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
 
 private:
     eng::Node* toaster() const;
@@ -116,6 +121,9 @@ private:
     // Toasting, started by the lift off the pressed switch.
     void toast();
     void placeTopping(const ToppingGroup& group, eng::Node* node);
+    // The top of the bottom half and the fillings on it, in the dish group's space.
+    float stackTop() const;
+    void fitSauceToStack();
     void flyTopping(const ToppingGroup& group, eng::Node* node,
                     void (ButtonMediator::*place)(eng::Node*, bool, eng::Touch*));
 
@@ -126,6 +134,7 @@ private:
     Toppings toppings{hamburger::kToppings};
     DishFinish finish;
     TouchTracker touches;
+    IdleHint idleHint;
     eng::Node* readerUINode = nullptr;
     bool pageChanged = false;
     bool switchArmed = true;
