@@ -31,7 +31,7 @@ struct Row {
 
 // One picture row filtered across for the columns [c0, c1) of the area. weights holds each
 // column's (128 - w) x 4, w x 4 as 16-bit lanes.
-void filterRow(const UprightSource& s, int row, const int* tx, const uint16_t* wx, const __m128i* weights, int n,
+void filterRow(const UprightSource& s, int row, const int* tx, const uint16_t* wx, const uint16_t* weights, int n,
                uint16_t* out, bool simd) {
     if (row < 0 || row >= s.height) {
         std::fill_n(out, static_cast<std::size_t>(n) * 4, uint16_t{0});
@@ -50,7 +50,8 @@ void filterRow(const UprightSource& s, int row, const int* tx, const uint16_t* w
                 pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + x));
             else
                 pair = _mm_set_epi32(0, 0, static_cast<int>(at(x + 1)), static_cast<int>(at(x)));
-            __m128i p = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), weights[i]);
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i * 8));
+            __m128i p = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), w);
             p = _mm_add_epi16(p, _mm_srli_si128(p, 8));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i * 4), p);
         }
@@ -154,11 +155,13 @@ bool drawUprightBilinear(const UprightSource& s, uint32_t* dst, int dstStride, i
     }
     if (c0 < 0) return true;
     const int n = static_cast<int>(tx.size());
-    std::vector<__m128i> weights(simd ? static_cast<std::size_t>(n) : 0);
-    for (int i = 0; i < static_cast<int>(weights.size()); ++i) {
-        const short w = static_cast<short>(wx[static_cast<std::size_t>(i)]), iw = static_cast<short>(128 - w);
-        weights[static_cast<std::size_t>(i)] = _mm_set_epi16(w, w, w, w, iw, iw, iw, iw);
-    }
+    // Per column (128 - w) x 4, w x 4: the left texel's lanes, then the right one's.
+    std::vector<uint16_t> weights(simd ? static_cast<std::size_t>(n) * 8 : 0);
+    for (std::size_t i = 0; i < weights.size() / 8; ++i)
+        for (std::size_t c = 0; c < 4; ++c) {
+            weights[i * 8 + c] = static_cast<uint16_t>(128 - wx[i]);
+            weights[i * 8 + 4 + c] = wx[i];
+        }
 
     // The two filtered rows last made: a surface row mostly needs one of them again.
     Row rows[2];

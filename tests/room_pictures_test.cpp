@@ -20,7 +20,8 @@
 namespace {
 
 // The pack's pictures the room reads from its building on, for its first second, in the order it
-// reads them first (the order they are best decoded in).
+// reads them first (the order they are best decoded in); for kStartPictures those the logo and the
+// title read in the first two seconds.
 std::vector<std::string> picturesRead(int room) {
     const std::string root = std::filesystem::path(BENTO_ASSET_DIR).lexically_normal().string() + "/";
     std::vector<std::string> names;
@@ -33,10 +34,15 @@ std::vector<std::string> picturesRead(int room) {
     });
     {
         test::GameHarness game;
+        watching = room == kStartPictures;
         game.launch();
         watching = true;
-        game.room(room);
-        game.wait(1.f);
+        if (room == kStartPictures) {
+            game.wait(2.f);
+        } else {
+            game.room(room);
+            game.wait(1.f);
+        }
     }
     eng::setAssetReadFilter(nullptr);
     return names;
@@ -47,7 +53,7 @@ std::string tableText(const std::vector<std::vector<std::string>>& rooms) {
     std::ostringstream out;
     out << "const char* const kPictures[] = {\n";
     for (std::size_t r = 0; r < rooms.size(); ++r) {
-        out << "    // " << r << "\n";
+        out << "    // " << (r == kStartPictures ? std::string("the logo and the title") : std::to_string(r)) << "\n";
         std::string line = "    \"";
         for (std::size_t i = 0; i < rooms[r].size(); ++i) {
             const std::string word = rooms[r][i] + (i + 1 < rooms[r].size() ? " " : "");
@@ -68,7 +74,8 @@ std::string tableText(const std::vector<std::vector<std::string>>& rooms) {
 TEST(RoomPicturesTest, TheTableNamesWhatEachRoomReads) {
     std::vector<std::vector<std::string>> read;
     bool same = true;
-    for (int room = 0; room <= kRoomContest; ++room) {
+    static_assert(kStartPictures == kRoomContest + 1);
+    for (int room = 0; room <= kStartPictures; ++room) {
         read.push_back(picturesRead(room));
         const std::vector<std::string> table = roomPictures(room);
         EXPECT_EQ(table, read.back()) << "room " << room;
@@ -116,7 +123,9 @@ TEST(RoomPicturesTest, PicturesDecodedAheadAreThoseTheRoomWouldDecode) {
             game.room(kRoomHamburger);
             EXPECT_EQ(cache->prefetchPending(), 0u);  // what the room did not take went at the switch
             decoded[ahead] = cache->decodedCount() - before;
-            if (ahead) EXPECT_GT(cache->decodedAheadCount() - aheadBefore, 50u);
+            if (ahead) {
+                EXPECT_GT(cache->decodedAheadCount() - aheadBefore, 50u);
+            }
             for (int i = 0; i < 3; ++i) {
                 frames[ahead].push_back(game.render());
                 game.wait(0.5f);
