@@ -1224,8 +1224,9 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
         // Inside its edges an opaque picture stays opaque: every sample there falls between its
         // pixels. Bilinear samples reach half a pixel of the picture beyond the centre, so the
         // edges keep a margin of half the scale and two pixels to spare.
-        const int margin =
-            exact ? 1 : static_cast<int>(std::ceil(0.5f * std::max(std::fabs(m.a), std::fabs(m.d)))) + 2;
+        float half = 0.5f * std::max(std::fabs(m.a), std::fabs(m.d));
+        if (!(half <= 16384.f)) half = 16384.f;  // huge or NaN: nothing left inside
+        const int margin = exact ? 1 : static_cast<int>(std::ceil(half)) + 2;
         op.opaque = {r.x0 + margin, r.y0 + margin, r.x1 - margin, r.y1 - margin};
         if (op.opaque.empty()) op.opaque = {};
     }
