@@ -33,7 +33,7 @@ void LogoMediator::onEnter() {
     // The logo picture is drawn for 640 x 960.
     logo->setScale(std::max(win.width / 640.f, win.height / 960.f));
     // The title's pictures are decoded while the logo shows.
-    prefetchRoomPictures(kStartPictures);
+    prefetchStartPictures();
     runAction(eng::Sequence::create(eng::DelayTime::create(kLogoSeconds), eng::CallFunc::create([]() {
         eng::Director::getInstance()->replaceScene(StartScene::createScene(false));
     })));

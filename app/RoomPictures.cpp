@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/GameScene.h"
 #include "platform/TextureCache.h"
 
 namespace {
@@ -501,16 +502,27 @@ const char* const kPictures[] = {
 };
 // ROOM PICTURES END
 
+// The rooms' lists by room index, then the start's.
+constexpr int kStart = kRoomContest + 1;
+
+std::vector<std::string> listAt(int index) {
+    std::vector<std::string> names;
+    if (index < 0 || index >= static_cast<int>(std::size(kPictures))) return names;
+    std::istringstream words(kPictures[index]);
+    for (std::string name; words >> name;) names.push_back(name);
+    return names;
+}
+
 }  // namespace
 
 std::vector<std::string> roomPictures(int toolIndex) {
-    std::vector<std::string> names;
-    if (toolIndex < 0 || toolIndex >= static_cast<int>(std::size(kPictures))) return names;
-    std::istringstream words(kPictures[toolIndex]);
-    for (std::string name; words >> name;) names.push_back(name);
-    return names;
+    return toolIndex >= 0 && toolIndex <= kRoomContest ? listAt(toolIndex) : std::vector<std::string>{};
 }
 
 void prefetchRoomPictures(int toolIndex) {
     eng::TextureCache::getInstance()->prefetch(roomPictures(toolIndex));
 }
+
+std::vector<std::string> startPictures() { return listAt(kStart); }
+
+void prefetchStartPictures() { eng::TextureCache::getInstance()->prefetch(startPictures()); }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-// After the rooms' the table holds the start's: the logo's and the title's pictures.
-inline constexpr int kStartPictures = 11;
-
 // The room's pictures (names in the asset folder); none for an index without a room.
 std::vector<std::string> roomPictures(int toolIndex);
 // Has the room's pictures decoded ahead (TextureCache::prefetch).
 void prefetchRoomPictures(int toolIndex);
+// The same for the start: the logo's and the title's pictures.
+std::vector<std::string> startPictures();
+void prefetchStartPictures();

@@ -19,9 +19,11 @@
 
 namespace {
 
+constexpr int kStart = kRoomContest + 1;  // the start's list follows the rooms'
+
 // The pack's pictures the room reads from its building on, for its first second, in the order it
-// reads them first (the order they are best decoded in); for kStartPictures those the logo and the
-// title read in the first two seconds.
+// reads them first (the order they are best decoded in); for kStart those the logo and the title
+// read in the first two seconds.
 std::vector<std::string> picturesRead(int room) {
     const std::string root = std::filesystem::path(BENTO_ASSET_DIR).lexically_normal().string() + "/";
     std::vector<std::string> names;
@@ -34,10 +36,10 @@ std::vector<std::string> picturesRead(int room) {
     });
     {
         test::GameHarness game;
-        watching = room == kStartPictures;
+        watching = room == kStart;
         game.launch();
         watching = true;
-        if (room == kStartPictures) {
+        if (room == kStart) {
             game.wait(2.f);
         } else {
             game.room(room);
@@ -53,7 +55,7 @@ std::string tableText(const std::vector<std::vector<std::string>>& rooms) {
     std::ostringstream out;
     out << "const char* const kPictures[] = {\n";
     for (std::size_t r = 0; r < rooms.size(); ++r) {
-        out << "    // " << (r == kStartPictures ? std::string("the logo and the title") : std::to_string(r)) << "\n";
+        out << "    // " << (r == kStart ? std::string("the logo and the title") : std::to_string(r)) << "\n";
         std::string line = "    \"";
         for (std::size_t i = 0; i < rooms[r].size(); ++i) {
             const std::string word = rooms[r][i] + (i + 1 < rooms[r].size() ? " " : "");
@@ -74,10 +76,9 @@ std::string tableText(const std::vector<std::vector<std::string>>& rooms) {
 TEST(RoomPicturesTest, TheTableNamesWhatEachRoomReads) {
     std::vector<std::vector<std::string>> read;
     bool same = true;
-    static_assert(kStartPictures == kRoomContest + 1);
-    for (int room = 0; room <= kStartPictures; ++room) {
+    for (int room = 0; room <= kStart; ++room) {
         read.push_back(picturesRead(room));
-        const std::vector<std::string> table = roomPictures(room);
+        const std::vector<std::string> table = room == kStart ? startPictures() : roomPictures(room);
         EXPECT_EQ(table, read.back()) << "room " << room;
         same = same && table == read.back();
     }
