@@ -65,8 +65,13 @@ EMSCRIPTEN_KEEPALIVE const char* bento_debug(const char* request) {
 }
 
 // The benchmark's road instead of a game (a page of its own: the game's state is the process's).
-EMSCRIPTEN_KEEPALIVE const char* bento_time_road(int width, int height, int threads) {
-    debugText = host::timeRoad(kAssets, eng::Size(static_cast<float>(width), static_cast<float>(height)), threads);
+// which: 0 the current renderer, 1 the same with pixman's upright scaling, 2 today's renderer.
+EMSCRIPTEN_KEEPALIVE const char* bento_time_road(int width, int height, int threads, int which) {
+    const host::RoadRenderer renderer = which == 2   ? host::RoadRenderer::today
+                                        : which == 1 ? host::RoadRenderer::pixmanScaled
+                                                     : host::RoadRenderer::current;
+    debugText = host::timeRoad(kAssets, eng::Size(static_cast<float>(width), static_cast<float>(height)), threads,
+                               renderer);
     return debugText.c_str();
 }
 

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "hosts/common/DemoScript.h"
@@ -14,17 +15,22 @@
 
 namespace host {
 
-std::string timeRoad(const std::string& assetDir, eng::Size window, int threads) {
+std::string timeRoad(const std::string& assetDir, eng::Size window, int threads, RoadRenderer which) {
     SessionOptions session;
     session.window = window;
     session.assetDir = assetDir;
     session.picturesDir = "/road";
     session.seed = 1;
+    // The demo saves its photos there; a folder that is not there would stop it at the first one.
+    std::error_code made;
+    std::filesystem::create_directories(session.picturesDir, made);
     GameSession game(session);
     game.launch();
 
     eng::Renderer renderer;
     eng::RenderOptions options;
+    if (which == RoadRenderer::today) options = eng::RenderOptions::baseline();
+    if (which == RoadRenderer::pixmanScaled) options.ownScaled = false;
     options.threads = threads;
     renderer.setOptions(options);
     const int w = static_cast<int>(window.width), h = static_cast<int>(window.height);

@@ -9,8 +9,12 @@
 
 namespace host {
 
+// Which renderer draws the road: the current one, the same with pixman's upright scaling in place
+// of the own bilinear loop, or today's (RenderOptions::baseline()).
+enum class RoadRenderer { current, pixmanScaled, today };
+
 // Plays the demo at the window size with render bands on `threads` threads (1: the calling one)
 // and returns one line a frame, "ROOM,STEP_MS,RENDER_MS"; "error: ..." when the demo failed.
-std::string timeRoad(const std::string& assetDir, eng::Size window, int threads);
+std::string timeRoad(const std::string& assetDir, eng::Size window, int threads, RoadRenderer which);
 
 }  // namespace host

@@ -583,13 +583,14 @@
             onAbort: (what) => say("The game stopped with an error (" + what + "). Reload the page to play again.", true),
         });
         stats.runtimeReady = performance.now();
-        // ?road=WxH[,THREADS]: the benchmark's road (bench/web) in place of a game.
-        const road = /[?&]road=(\d+)x(\d+)(?:,(\d+))?/.exec(location.search);
+        // ?road=WxH[,THREADS[,WHICH]]: the benchmark's road (bench/web) in place of a game; WHICH
+        // 0 the current renderer, 1 the same with pixman's upright scaling, 2 today's renderer.
+        const road = /[?&]road=(\d+)x(\d+)(?:,(\d+))?(?:,(\d+))?/.exec(location.search);
         if (road) {
             loading.textContent = "Timing the road…";
             await new Promise((resolve) => setTimeout(resolve, 50));
-            stats.road = game.ccall("bento_time_road", "string", ["number", "number", "number"],
-                                    [Number(road[1]), Number(road[2]), Number(road[3] || 1)]);
+            stats.road = game.ccall("bento_time_road", "string", ["number", "number", "number", "number"],
+                                    [Number(road[1]), Number(road[2]), Number(road[3] || 1), Number(road[4] || 0)]);
             loading.textContent = "Done.";
             return;
         }
