@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Bilinear.h"
+#include "platform/Composite.h"
 #include "platform/ClipNode.h"
 #include "platform/Node.h"
 #include "platform/Pixels.h"
@@ -456,8 +457,13 @@ struct Renderer::Painter {
     void paint(const Op& op, const IRect& area);
     // Upright scaled pictures by drawUprightBilinear.
     bool ownScaled = false;
+    // Unscaled pictures by overRow.
+    bool ownComposite = false;
 
 private:
+    // A picture placed with its origin at (ox, oy) OVER the surface inside r: by overRow where it
+    // can, else by pixman.
+    void over(const Bits& src, int ox, int oy, const IRect& r, uint8_t opacity);
     // Bilinear OVER of a picture through a pixman transform: by the own loop where it can.
     void transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy, const IRect& r,
                          uint8_t opacity);
@@ -561,6 +567,23 @@ void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_
     pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }
 
+void Renderer::Painter::over(const Bits& src, int ox, int oy, const IRect& r, uint8_t opacity) {
+    if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8 &&
+        (src.format == PIXMAN_a8r8g8b8 || src.format == PIXMAN_x8r8g8b8)) {
+        // pixman draws nothing outside the picture or the surface.
+        const IRect c = intersect(intersect(r, {ox, oy, ox + src.width, oy + src.height}),
+                                  {0, 0, destBits.width, destBits.height});
+        const int from = src.stride / 4, to = destBits.stride / 4;
+        for (int y = c.y0; y < c.y1; ++y)
+            overRow(src.data + static_cast<std::ptrdiff_t>(y - oy) * from + (c.x0 - ox),
+                    destBits.data + static_cast<std::ptrdiff_t>(y) * to + c.x0, c.x1 - c.x0, opacity,
+                    src.format == PIXMAN_x8r8g8b8);
+        return;
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, image(src), opacity < 255 ? mask(opacity) : nullptr, dest, r.x0 - ox,
+                             r.y0 - oy, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
 void Renderer::Painter::paint(const Op& op, const IRect& area) {
     const IRect r = intersect(op.box, area);
     if (r.empty() || !dest) return;
@@ -578,15 +601,12 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
             opaque.format = PIXMAN_x8r8g8b8;
             op.forBlockRuns(r, [&](const IRect& run, Texture::Block block) {
                 if (block == Texture::Block::clear) return;
-                pixman_image_composite32(PIXMAN_OP_OVER, image(block == Texture::Block::opaque ? opaque : op.src), m,
-                                         dest, run.x0 - op.ox, run.y0 - op.oy, 0, 0, run.x0, run.y0,
-                                         run.x1 - run.x0, run.y1 - run.y0);
+                over(block == Texture::Block::opaque ? opaque : op.src, op.ox, op.oy, run, op.opacity);
             });
             break;
         }
         if (!op.copy) {
-            pixman_image_composite32(PIXMAN_OP_OVER, image(op.src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0,
-                                     r.y0, w, h);
+            over(op.src, op.ox, op.oy, r, op.opacity);
             break;
         }
         // A resampled copy tile by tile: wholly transparent tiles change nothing and wholly opaque
@@ -603,8 +623,7 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
                 if (state == Resampled::kEmpty) continue;
                 const IRect t = intersect(copy.tile(i, j), r);
                 if (t.empty()) continue;
-                pixman_image_composite32(PIXMAN_OP_OVER, image(state == Resampled::kOpaque ? opaque : op.src), m, dest,
-                                         t.x0 - op.ox, t.y0 - op.oy, 0, 0, t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+                over(state == Resampled::kOpaque ? opaque : op.src, op.ox, op.oy, t, op.opacity);
             }
         break;
     }
@@ -855,6 +874,8 @@ void Renderer::replay(const std::vector<IRect>& areas) {
         Painter& painter = *painters_.front();
         painter.targetBits(fb);
         painter.ownScaled = options_.ownScaled;
+    painter.ownComposite = options_.ownComposite;
+        painter.ownComposite = options_.ownComposite;
         for (const IRect& a : areas) paintArea(painter, a);
         return;
     }
@@ -872,6 +893,8 @@ void Renderer::replay(const std::vector<IRect>& areas) {
         Painter& painter = *painters_[static_cast<std::size_t>(worker)];
         painter.targetBits(fb);
         painter.ownScaled = options_.ownScaled;
+    painter.ownComposite = options_.ownComposite;
+        painter.ownComposite = options_.ownComposite;
         const IRect slab{all.x0, top + band * rows, all.x1, std::min(all.y1, top + (band + 1) * rows)};
         for (const IRect& a : areas) {
             const IRect part = intersect(a, slab);
@@ -888,6 +911,7 @@ void Renderer::emit(Op&& op) {
     Painter& painter = *painters_.front();
     painter.target(surface_);
     painter.ownScaled = options_.ownScaled;
+    painter.ownComposite = options_.ownComposite;
     painter.paint(op, op.box);
 }
 

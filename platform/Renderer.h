@@ -46,6 +46,14 @@ struct RenderOptions {
 #else
     bool ownScaled = false;
 #endif
+    // Unscaled pictures (copies, backgrounds, resampled tiles) are drawn by the renderer's own
+    // OVER rows (the same pixels as pixman's): in the browser build pixman has only plain C and
+    // a region set-up a call, which the many small tiles and blocks pay for.
+#ifdef __EMSCRIPTEN__
+    bool ownComposite = true;
+#else
+    bool ownComposite = false;
+#endif
 
     // The renderer as it was before these choices existed: the whole window drawn node by node
     // on the calling thread. The baseline of the benchmarks.
@@ -56,6 +64,7 @@ struct RenderOptions {
         o.content = false;
         o.occlude = false;
         o.ownScaled = false;
+        o.ownComposite = false;
         return o;
     }
 };

@@ -39,6 +39,7 @@ Played playAndCompare(const std::string& text, const std::string& name) {
     eng::RenderOptions bands;
     bands.threads = 3;
     bands.ownScaled = true;  // as the browser build draws
+    bands.ownComposite = true;
     now.setOptions(bands);
     Played played;
     eng::Director* director = eng::Director::getInstance();

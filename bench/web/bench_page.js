@@ -2,7 +2,8 @@
 // one thread, at 768 x 1024 and 1080 x 1920 unless --sizes says otherwise) in headless Chromium
 // against the native renderer (bench_frames), as median, 99th percentile and worst, each with
 // today's renderer beside it and, in the page, the current renderer with pixman's upright scaling
-// in place of the own bilinear loop; the page's start-up to its first frame on a first visit and
+// in place of the own bilinear loop and with pixman's unscaled composites in place of the own OVER
+// rows; the page's start-up to its first frame on a first visit and
 // on a later one; and the bytes a first visit downloads.
 //   node --experimental-websocket bench/web/bench_page.js WEB_DIR BENCH_FRAMES [--sizes WxH,WxH] [--csv FILE]
 "use strict";
@@ -46,15 +47,22 @@ function nativeRoad(size) {
         .map((r) => ({ room: r[room], today: Number(r[today]), render: Number(r[one]) }));
 }
 
+// Where the road stopped part-way (a window size its taps were not made for), size by size.
+const stoppedAt = new Set();
+
 // The road in the page at SIZE drawn by renderer WHICH (0 current, 1 pixman's upright scaling, 2
-// today's), a fresh page each time.
+// today's, 3 pixman's unscaled composites), a fresh page each time.
 async function pageRoad(server, size, which) {
     const tablet = await Tablet.open("about:blank", { width: 768, height: 1024, dpr: 1 });
     await tablet.browser.page("Page.navigate", { url: server.url + `?sw=0&threads=0&road=${size},1,${which}` });
     const text = await tablet.until("window.bentoStats && window.bentoStats.road", 600000, "the road");
     await tablet.close();
     if (text.startsWith("error")) throw new Error("the road in the page: " + text);
-    return text.trim().split("\n").map((l) => l.split(",")).map((r) => ({ room: r[0], step: Number(r[1]), render: Number(r[2]) }));
+    const lines = text.trim().split("\n");
+    const stopped = lines.filter((l) => l.startsWith("#"));
+    if (stopped.length) stoppedAt.add(`${size}: ${stopped[0].slice(2)}`);
+    return lines.filter((l) => !l.startsWith("#")).map((l) => l.split(","))
+        .map((r) => ({ room: r[0], step: Number(r[1]), render: Number(r[2]) }));
 }
 
 async function main() {
@@ -84,23 +92,25 @@ async function main() {
 
         // The road in the page and natively, size by size.
         results.sizes = [];
-        const lines = ["size,frame,room,web_render_ms,web_pixman_scaled_ms,web_today_ms,web_step_ms,native_render_ms,native_today_ms"];
+        const lines = ["size,frame,room,web_render_ms,web_pixman_scaled_ms,web_today_ms,web_pixman_copies_ms,web_step_ms,native_render_ms,native_today_ms"];
         for (const size of sizes) {
-            const web = await pageRoad(server, size, 0);
-            const pixmanScaled = await pageRoad(server, size, 1);
-            const webToday = await pageRoad(server, size, 2);
-            const native = nativeRoad(size);
+            // Where the page's road stopped part-way, the same first frames natively.
+            const roads = [await pageRoad(server, size, 0), await pageRoad(server, size, 1), await pageRoad(server, size, 2),
+                           await pageRoad(server, size, 3), nativeRoad(size)];
+            const frames = Math.min(...roads.map((r) => r.length));
+            const [web, pixmanScaled, webToday, pixmanComposite, native] = roads.map((r) => r.slice(0, frames));
             results.sizes.push({
                 size,
                 web: summary(web.map((f) => f.render)),
                 pixmanScaled: summary(pixmanScaled.map((f) => f.render)),
+                pixmanComposite: summary(pixmanComposite.map((f) => f.render)),
                 webToday: summary(webToday.map((f) => f.render)),
                 webStep: summary(web.map((f) => f.step)),
                 native: summary(native.map((f) => f.render)),
                 nativeToday: summary(native.map((f) => f.today)),
             });
             web.forEach((f, i) => lines.push([size, i, f.room, f.render, pixmanScaled[i] ? pixmanScaled[i].render : "",
-                                              webToday[i] ? webToday[i].render : "", f.step,
+                                              webToday[i] ? webToday[i].render : "", pixmanComposite[i].render, f.step,
                                               native[i] ? native[i].render : "", native[i] ? native[i].today : ""].join(",")));
         }
         if (csvFile) fs.writeFileSync(csvFile, lines.join("\n") + "\n");
@@ -120,9 +130,11 @@ async function main() {
         row("browser (wasm), today's renderer", r.webToday);
         row("browser (wasm), now", r.web);
         row("browser (wasm), now with pixman's scaling", r.pixmanScaled);
+        row("browser (wasm), now with pixman's copies", r.pixmanComposite);
         row("native, today's renderer", r.nativeToday);
         row("native, now", r.native);
         ratio("browser / native, now", r.web, r.native);
+        ratio("own copies / pixman's, browser", r.web, r.pixmanComposite);
         ratio("browser now / browser today", r.web, r.webToday);
         console.log(`  the game's own step in the browser: median ${r.webStep.median.toFixed(2)}, p99 ${r.webStep.p99.toFixed(2)}, worst ${r.webStep.worst.toFixed(2)} ms`);
         goals.push(`${r.size} p99 at most 2x native: ${r.web.p99 <= 2 * r.native.p99 ? "met" : "NOT met"}`);
@@ -133,6 +145,7 @@ async function main() {
     }
     console.log(`start-up: first frame ${results.firstFrameMs.toFixed(0)} ms after the page was asked for (runtime ready at ${results.runtimeReadyMs.toFixed(0)} ms); a later visit, from the offline copy, ${results.laterFirstFrameMs.toFixed(0)} ms`);
     console.log(`first visit: ${(results.firstVisitBytes / 1e6).toFixed(2)} MB downloaded (wasm ${(wasm / 1e6).toFixed(2)} MB, script ${(script / 1e3).toFixed(0)} KB, pack ${(data / 1e6).toFixed(2)} MB, uncompressed)`);
+    for (const s of stoppedAt) console.log(`the road stopped part-way at ${s} (natively too: the demo's taps are for 768 x 1024)`);
     goals.push(`first frame under 1 s: ${results.firstFrameMs < 1000 ? "met" : "NOT met"}`);
     console.log(`goals: ${goals.join("; ")}`);
 }

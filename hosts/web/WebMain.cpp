@@ -65,11 +65,12 @@ EMSCRIPTEN_KEEPALIVE const char* bento_debug(const char* request) {
 }
 
 // The benchmark's road instead of a game (a page of its own: the game's state is the process's).
-// which: 0 the current renderer, 1 the same with pixman's upright scaling, 2 today's renderer.
+// which: 0 the current renderer, 1 the same with pixman's upright scaling, 2 today's renderer, 3 the
+// current one with pixman's unscaled composites.
 EMSCRIPTEN_KEEPALIVE const char* bento_time_road(int width, int height, int threads, int which) {
-    const host::RoadRenderer renderer = which == 2   ? host::RoadRenderer::today
-                                        : which == 1 ? host::RoadRenderer::pixmanScaled
-                                                     : host::RoadRenderer::current;
+    static constexpr host::RoadRenderer kWhich[] = {host::RoadRenderer::current, host::RoadRenderer::pixmanScaled,
+                                                    host::RoadRenderer::today, host::RoadRenderer::pixmanComposite};
+    const host::RoadRenderer renderer = which >= 0 && which < 4 ? kWhich[which] : host::RoadRenderer::current;
     debugText = host::timeRoad(kAssets, eng::Size(static_cast<float>(width), static_cast<float>(height)), threads,
                                renderer);
     return debugText.c_str();

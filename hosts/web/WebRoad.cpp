@@ -31,6 +31,7 @@ std::string timeRoad(const std::string& assetDir, eng::Size window, int threads,
     eng::RenderOptions options;
     if (which == RoadRenderer::today) options = eng::RenderOptions::baseline();
     if (which == RoadRenderer::pixmanScaled) options.ownScaled = false;
+    if (which == RoadRenderer::pixmanComposite) options.ownComposite = false;
     options.threads = threads;
     renderer.setOptions(options);
     const int w = static_cast<int>(window.width), h = static_cast<int>(window.height);
@@ -52,8 +53,16 @@ std::string timeRoad(const std::string& assetDir, eng::Size window, int threads,
     ScriptRunner runner(game.hooks(), session.picturesDir, out, err);
     const int status = runner.run(kDemoScript, "demo");
     director->setStepHooks(nullptr, nullptr);
-    if (status != 0) return "error: " + err.str();
-    return lines.str();
+    // A road drawn for another window size may stop part-way (its taps miss); the frames up to
+    // there still count, as bench_frames counts them.
+    if (status != 0 && lines.str().empty()) return "error: " + err.str();
+    std::string text = lines.str();
+    if (status != 0) {
+        std::string why = err.str();
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        text += "# stopped: " + why + "\n";
+    }
+    return text;
 }
 
 }  // namespace host

@@ -584,7 +584,8 @@
         });
         stats.runtimeReady = performance.now();
         // ?road=WxH[,THREADS[,WHICH]]: the benchmark's road (bench/web) in place of a game; WHICH
-        // 0 the current renderer, 1 the same with pixman's upright scaling, 2 today's renderer.
+        // 0 the current renderer, 1 the same with pixman's upright scaling, 2 today's renderer, 3 the
+        // current one with pixman's unscaled composites.
         const road = /[?&]road=(\d+)x(\d+)(?:,(\d+))?(?:,(\d+))?/.exec(location.search);
         if (road) {
             loading.textContent = "Timing the road…";
