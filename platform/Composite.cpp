@@ -72,4 +72,26 @@ void overRow(const uint32_t* src, uint32_t* dst, int n, uint8_t opacity, bool op
     }
 }
 
+void toRgbaRow(const uint32_t* src, uint8_t* dst, int n, bool simd) {
+    int i = 0;
+    if (simd) {
+        const __m128i green = _mm_set1_epi32(0x0000ff00), low = _mm_set1_epi32(0x000000ff);
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i red = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+            const __m128i blue = _mm_slli_epi32(_mm_and_si128(p, low), 16);
+            const __m128i out = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(p, green), alpha));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), out);
+        }
+    }
+    for (; i < n; ++i) {
+        const uint32_t p = src[i];
+        dst[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+        dst[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        dst[i * 4 + 2] = static_cast<uint8_t>(p);
+        dst[i * 4 + 3] = 255;
+    }
+}
+
 }  // namespace eng

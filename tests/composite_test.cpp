@@ -53,4 +53,25 @@ TEST(CompositeTest, OverRowsMatchPixmanPixelForPixel) {
     }
 }
 
+// The canvas's bytes: R, G, B and 255 a pixel, for rows of any length.
+TEST(CompositeTest, RgbaRowsReorderTheBytes) {
+    std::mt19937 random(3);
+    for (int n : {1, 3, 4, 5, 17, 64}) {
+        std::vector<uint32_t> pixels(n);
+        for (uint32_t& p : pixels) p = static_cast<uint32_t>(random());
+        for (bool simd : {true, false}) {
+            std::vector<uint8_t> bytes(static_cast<std::size_t>(n) * 4 + 4, 7);
+            eng::toRgbaRow(pixels.data(), bytes.data(), n, simd);
+            for (int i = 0; i < n; ++i) {
+                const uint32_t p = pixels[i];
+                const std::vector<uint8_t> want{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                                static_cast<uint8_t>(p), 255};
+                EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + i * 4, bytes.begin() + i * 4 + 4), want)
+                    << (simd ? "SSE2" : "plain") << " pixel " << i << " of " << n;
+            }
+            EXPECT_EQ(bytes[static_cast<std::size_t>(n) * 4], 7) << "wrote past the row";
+        }
+    }
+}
+
 }  // namespace

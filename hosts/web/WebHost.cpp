@@ -14,6 +14,7 @@
 #include "hosts/common/HostSetup.h"
 #include "hosts/web/WebAudioBackend.h"
 #include "platform/AudioEngine.h"
+#include "platform/Composite.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/NodePath.h"
@@ -206,19 +207,12 @@ bool WebHost::draw() {
     dirty_ = haveFrame_ ? renderer.changedBounds() : eng::PixelRect{0, 0, w, h};
     haveFrame_ = true;
     rgba_.resize(static_cast<std::size_t>(w) * h * 4);
-    // The framebuffer is premultiplied a8r8g8b8 over opaque black: its colours are the straight
-    // ones, and only the byte order changes.
+    // The framebuffer is premultiplied a8r8g8b8 over opaque black: the canvas takes it as it is,
+    // its bytes reordered.
     const std::uint32_t* fb = renderer.framebuffer();
     for (int y = dirty_.y0; y < dirty_.y1; ++y) {
-        const std::uint32_t* from = fb + static_cast<std::size_t>(y) * w;
-        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(y) * w) * 4;
-        for (int x = dirty_.x0; x < dirty_.x1; ++x) {
-            const std::uint32_t p = from[x];
-            to[x * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
-            to[x * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-            to[x * 4 + 2] = static_cast<std::uint8_t>(p);
-            to[x * 4 + 3] = 255;
-        }
+        const std::size_t at = static_cast<std::size_t>(y) * w + dirty_.x0;
+        eng::toRgbaRow(fb + at, rgba_.data() + at * 4, dirty_.x1 - dirty_.x0);
     }
     return true;
 }
