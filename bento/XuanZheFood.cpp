@@ -18,6 +18,10 @@
 
 XuanZheFood* XuanZheFood::instance = nullptr;
 
+void XuanZheFood::resetStatics() {
+    instance = nullptr;
+}
+
 namespace {
 
 struct Cover {

@@ -232,8 +232,8 @@ TEST_F(CakeTest, DuringTheOpeningScrollOnlyTheMenuBarListens) {
     EXPECT_FALSE(claims(rightArrow()));
     game.tap(at(item("tumo", "naiyoudai1_dangao_zhizuo")));
     EXPECT_EQ(room()->getClickTargetNode(), nullptr);
-    game.tap(at(MenuLayer::XMenuSprite));
-    EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "the menu bar still unfolds";
+    game.tap(at(MenuLayer::newestButtons().XMenuSprite));
+    EXPECT_NE(MenuLayer::newestButtons().homeMenuSprite, nullptr) << "the menu bar still unfolds";
     game.wait(3.f);
     EXPECT_TRUE(room()->getBelt().isIntroDone());
     EXPECT_EQ(room()->getBelt().strip()->getPositionX(), 0.f);
@@ -269,8 +269,8 @@ TEST_F(CakeTest, PagesTurnBounceAtTheFirstAndLeaveAfterTheLast) {
     EXPECT_FALSE(claims(rightArrow())) << "the touch past the last page is not claimed";
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
     EXPECT_EQ(dots->getParent(), nullptr) << "the dots are gone";
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().backMenuSprite->getFileName(), "anniu2.png");
     game.wait(0.6f);
     EXPECT_LT(room()->getBelt().root()->getPositionY(), 0.f) << "the belt has left below the window";
 }
@@ -518,11 +518,11 @@ TEST_F(CakeTest, NextCountsAndCapturesTheDishOnce) {
     turnRight(4);
     game.tap(rightArrow());
     game.wait(1.1f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
     dish()->setContentSize({400, 300});
     const int before = GameData::getInstance()->getFoodNum();
     const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    const eng::Vec2 next = at(MenuLayer::backMenuSprite);
+    const eng::Vec2 next = at(MenuLayer::newestButtons().backMenuSprite);
     game.tap(next);
     game.tap(next);  // a second touch before the room has gone
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
@@ -567,7 +567,7 @@ TEST_F(CakeTest, ABeltWithoutTheCakeStripStillLetsThePlayerFinish) {
     game.wait(0.6f);
     EXPECT_TRUE(room()->getBelt().isIntroDone());
     EXPECT_FALSE(claims(rightArrow()));
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
 }
 
 // A dish stage whose work table and dish group are empty names what it misses in one line.
@@ -705,8 +705,8 @@ TEST(CakeRoadTest, WholeCakeFromTheFoodChoiceToTheBoxChoice) {
     game.shot("cake_decorated.png");
     game.tap(right);
     game.wait(1.1f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    game.tap(at(MenuLayer::backMenuSprite));
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);

@@ -189,7 +189,7 @@ TEST_F(DonutTest, TheFirstPageBouncesSlowlyAndTheBeltHidesAsItLeaves) {
     game.tap(rightArrow());
     EXPECT_FALSE(room()->getBelt().root()->isVisible()) << "hidden as it starts to leave";
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
 }
 
 // --- painting and toppings --------------------------------------------------------------------

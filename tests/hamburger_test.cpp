@@ -407,8 +407,8 @@ TEST_F(HamburgerTest, PastTheLastPageTheBurgerClosesOnce) {
     EXPECT_EQ(onDish(kToastedTop)->getPosition(), eng::Vec2(218.5f, 340.5f));
     game.wait(0.55f);
     EXPECT_EQ(dish()->getPosition(), dishAt + eng::Vec2(104.f, 0.f));
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().backMenuSprite->getFileName(), "anniu2.png");
 }
 
 // --- toppings ---------------------------------------------------------------------------------
@@ -546,12 +546,12 @@ TEST_F(HamburgerTest, NextCountsAndCapturesTheBurgerOnceAt460x522) {
     turnRight(4);
     game.tap(rightArrow());
     game.wait(2.6f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
     dish()->setContentSize({300, 200});  // the size is fixed, whatever the dish group's
     const int before = GameData::getInstance()->getFoodNum();
     const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    game.tap(at(MenuLayer::backMenuSprite));
-    game.tap(at(MenuLayer::backMenuSprite));
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
     ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
     eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
@@ -642,8 +642,8 @@ TEST(HamburgerRoadTest, WholeBurgerFromTheFoodChoiceToTheBoxChoice) {
     game.tap(right);
     game.wait(2.6f);
     game.shot("hanbao_closed.png");
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    game.tap(at(MenuLayer::backMenuSprite));
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);

@@ -298,7 +298,7 @@ TEST_F(SandwichTest, TheBeltsEndsHoldPastTheirPlaceAndItHidesAsItLeaves) {
     game.tap(rightArrow());
     EXPECT_FALSE(room()->getBelt().root()->isVisible()) << "hidden as it starts to leave";
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
 }
 
 // --- fillings ---------------------------------------------------------------------------------
@@ -371,7 +371,7 @@ TEST_F(SandwichTest, LeavingTheLastPageClosesTheSandwich) {
     game.tap(rightArrow());
     EXPECT_FALSE(room()->getBelt().root()->isVisible());
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr) << "Next is shown";
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr) << "Next is shown";
     game.wait(0.52f);
     EXPECT_EQ(top->getPosition(), eng::Vec2(230.f, 268.f));
     EXPECT_TRUE(top->isVisible());

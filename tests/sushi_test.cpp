@@ -229,9 +229,9 @@ TEST_F(SushiTest, BeltScrollsInThenTurnsInHalfASecondAndBouncesAtTheFirstPage) {
     EXPECT_LT(strip->getPositionX(), -1000.f) << "the opening scroll starts at the last page";
     EXPECT_FALSE(claims(at(item("shucaitiao", "shucaitiao1_shousi_zhizuo"))));
     EXPECT_FALSE(claims(rightArrow()));
-    game.tap(at(MenuLayer::XMenuSprite));
-    EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "the menu bar still unfolds";
-    game.tap(at(MenuLayer::XMenuSprite));
+    game.tap(at(MenuLayer::newestButtons().XMenuSprite));
+    EXPECT_NE(MenuLayer::newestButtons().homeMenuSprite, nullptr) << "the menu bar still unfolds";
+    game.tap(at(MenuLayer::newestButtons().XMenuSprite));
     game.wait(3.f);
     ASSERT_TRUE(room()->getBelt().isIntroDone());
     EXPECT_EQ(strip->getPositionX(), 0.f);
@@ -574,13 +574,13 @@ TEST_F(SushiTest, NextCapturesOnePieceThirtyUnitsWiderAndCountsTheDish) {
     game.tap(rightArrow());
     EXPECT_FALSE(room()->getBelt().root()->isVisible());
     game.wait(0.6f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr) << "the menu bar shows Next";
-    EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr) << "the menu bar shows Next";
+    EXPECT_EQ(MenuLayer::newestButtons().backMenuSprite->getFileName(), "anniu2.png");
     eng::Node* piece = stage({"4", "shousi_Copy_1"});
     piece->setContentSize({200, 150});
     const int before = GameData::getInstance()->getFoodNum();
     const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    const eng::Vec2 next = at(MenuLayer::backMenuSprite);
+    const eng::Vec2 next = at(MenuLayer::newestButtons().backMenuSprite);
     game.tap(next);
     game.tap(next);  // a second touch before the room has gone
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
@@ -794,8 +794,8 @@ TEST(SushiRoadTest, WholeSushiFromTheFoodChoiceToTheBoxChoice) {
     game.shot("sushi_topped.png");
     game.tap(right);
     game.wait(0.6f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    game.tap(at(MenuLayer::backMenuSprite));
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
