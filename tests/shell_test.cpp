@@ -5,6 +5,7 @@
 
 #include "app/ADManager.h"
 #include "app/AppDelegate.h"
+#include "app/GameBGLayer.h"
 #include "app/GameData.h"
 #include "app/GameMain.h"
 #include "app/GameScene.h"
@@ -12,6 +13,7 @@
 #include "app/MenuLayer.h"
 #include "app/PrintScreenManager.h"
 #include "app/StartScene.h"
+#include "framework/GameListIconMediator.h"
 #include "framework/GameOther.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
@@ -325,6 +327,26 @@ TEST_F(MenuTest, SoundButtonMutesAndSwapsPicture) {
     tapThroughRoom(MenuLayer::newestButtons().soundMenuSprite);
     EXPECT_TRUE(StartScene::isSound);
     EXPECT_EQ(eng::AudioEngine::getInstance()->getEffectsVolume(), 1.f);
+}
+
+// A new game in the same process (a script's seed or window line, the next test) starts as the
+// first did: sound on, no room's lunch box capture or list receiver left over.
+TEST_F(MenuTest, ANewGameStartsWithSoundOnAndNoRoomLeftOver) {
+    game.room(kRoomArrangement);
+    unfold();
+    tapThroughRoom(MenuLayer::newestButtons().soundMenuSprite);
+    ASSERT_FALSE(StartScene::isSound);
+    ASSERT_TRUE(MenuLayer::captureLunchBox);
+    ASSERT_NE(GameListIconMediator::getArrangementRoom(), nullptr);
+    game.session().relaunch(std::nullopt, std::nullopt);
+    EXPECT_TRUE(StartScene::isSound);
+    EXPECT_FALSE(StartScene::_isNoStart);
+    EXPECT_FALSE(MenuLayer::captureLunchBox);
+    EXPECT_EQ(GameListIconMediator::getArrangementRoom(), nullptr);
+    EXPECT_EQ(GameBGLayer::_toolIndex, 0);
+    EXPECT_EQ(GameScene::_houseIndex, 0);
+    game.wait(1.6f);
+    EXPECT_EQ(game.currentRoom(), "title");
 }
 
 TEST_F(MenuTest, HomeGoesToTitleAndHidesBanner) {
