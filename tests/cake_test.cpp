@@ -550,10 +550,12 @@ TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
     DanGao* broken = test::roomOverEmptyUI<DanGao>(game);
     EXPECT_EQ(game.log().count("no dish stage \"dangao\""), 1u);
     test::expectTouchesRefused(broken, {eng::Vec2(572, 434), eng::Vec2(722, 120), eng::Vec2(439, 555)});
+    // The steps that move the dish run over nothing and open no way in for a touch.
     broken->addDanGaoScale();
     broken->clear();
     game.wait(4.f);
-    EXPECT_EQ(broken->getDishStage(), nullptr);
+    test::expectTouchesRefused(broken, {eng::Vec2(572, 434), eng::Vec2(722, 120), eng::Vec2(439, 555)});
+    EXPECT_EQ(game.log().count("no dish stage \"dangao\""), 1u) << "reported once, when the room was built";
 }
 
 // A belt without the cake's strip: the room does not wait for a scroll that cannot run; the right

@@ -577,11 +577,13 @@ TEST_F(HamburgerTest, AUILayoutWithoutTheHamburgerStageIsReportedAndRefusesTouch
     ButtonMediator* broken = test::roomOverEmptyUI<ButtonMediator>(game);
     EXPECT_EQ(game.log().count("no dish stage \"hanbao\""), 1u);
     test::expectTouchesRefused(broken, {eng::Vec2(542, 470), eng::Vec2(97, 424), eng::Vec2(722, 149)});
+    // The steps that move the burger run over nothing and open no way in for a touch.
     broken->touchEndFunc(kSwitch, -1);
     broken->onHanBaoScaleAction();
     broken->onHanBaoUiAction(true);
     game.wait(4.f);
-    EXPECT_EQ(broken->getDishStage(), nullptr);
+    test::expectTouchesRefused(broken, {eng::Vec2(542, 470), eng::Vec2(97, 424), eng::Vec2(722, 149)});
+    EXPECT_EQ(game.log().count("no dish stage \"hanbao\""), 1u) << "reported once, when the room was built";
 }
 
 // The whole road on a phone-sized window: the burger's cover in the food choice, toast, plate,
