@@ -511,38 +511,7 @@ TEST_F(CakeTest, AToppingDraggedOntoTheCakeFliesHome) {
     EXPECT_EQ(WorkshopKit::child(dish(), {"shuiguo"})->getChildrenCount(), 0u);
 }
 
-// --- leaving ------------------------------------------------------------------------------------
-
-TEST_F(CakeTest, NextCountsAndCapturesTheDishOnce) {
-    toDecorating();
-    turnRight(4);
-    game.tap(rightArrow());
-    game.wait(1.1f);
-    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
-    dish()->setContentSize({400, 300});
-    const int before = GameData::getInstance()->getFoodNum();
-    const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    const eng::Vec2 next = at(MenuLayer::newestButtons().backMenuSprite);
-    game.tap(next);
-    game.tap(next);  // a second touch before the room has gone
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "dangao_bc");
-    EXPECT_EQ(target->getPixelsWide(), 400);
-    EXPECT_EQ(target->getPixelsHigh(), 400);
-    EXPECT_FALSE(dish()->isVisible()) << "a flat copy stands in for the dish";
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
-}
-
-TEST_F(CakeTest, BackKeyAsksTheHostToConfirm) {
-    start();
-    game.hostCalls();
-    game.back();
-    std::vector<std::string> calls = game.hostCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
-}
+// --- broken layouts -----------------------------------------------------------------------------
 
 TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
     start();

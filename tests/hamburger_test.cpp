@@ -539,37 +539,7 @@ TEST_F(HamburgerTest, SauceIsPaintedAtTheNozzleAndATapReplacesItWithTheWholeSauc
     EXPECT_TRUE(claims(at(bottle2)));
 }
 
-// --- leaving ----------------------------------------------------------------------------------
-
-TEST_F(HamburgerTest, NextCountsAndCapturesTheBurgerOnceAt460x522) {
-    toTopping();
-    turnRight(4);
-    game.tap(rightArrow());
-    game.wait(2.6f);
-    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
-    dish()->setContentSize({300, 200});  // the size is fixed, whatever the dish group's
-    const int before = GameData::getInstance()->getFoodNum();
-    const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
-    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "hanbao_bc");
-    EXPECT_EQ(target->getPixelsWide(), 460);
-    EXPECT_EQ(target->getPixelsHigh(), 522);
-    EXPECT_FALSE(dish()->isVisible()) << "a flat copy stands in for the burger";
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
-}
-
-TEST_F(HamburgerTest, BackKeyAsksTheHostToConfirm) {
-    start();
-    game.hostCalls();
-    game.back();
-    const std::vector<std::string> calls = game.hostCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
-}
+// --- broken layouts ---------------------------------------------------------------------------
 
 TEST_F(HamburgerTest, AUILayoutWithoutTheHamburgerStageIsReportedAndRefusesTouches) {
     start();

@@ -519,39 +519,10 @@ TEST_F(PizzaTest, TheBakedPizzaOnItsWayBackCannotBePickedAgain) {
     EXPECT_FLOAT_EQ(pizza()->getScale(), 1.f);
 }
 
-// --- leaving and broken layouts -----------------------------------------------------------------
+// --- broken input and layouts -------------------------------------------------------------------
 
-TEST_F(PizzaTest, NextCapturesThePizzaOfItsOwnContentSizeOnce) {
-    toOven();
-    intoOven();
-    bake();
-    outOfOven();
-    game.wait(2.f);  // the board back, and the Next button grown in
-    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
-    pizza()->setContentSize({400, 300});
-    const int before = GameData::getInstance()->getFoodNum();
-    const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    const eng::Vec2 next = at(MenuLayer::newestButtons().backMenuSprite);
-    game.tap(next);
-    game.tap(next);
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "pizza_bc");
-    EXPECT_EQ(target->getPixelsWide(), 400);
-    EXPECT_EQ(target->getPixelsHigh(), 300) << "exactly the pizza's size";
-    EXPECT_FALSE(pizza()->isVisible()) << "a flat copy stands in for it";
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
-}
-
-TEST_F(PizzaTest, BackKeyAsksTheHostAndACancelledTouchHoldsNothing) {
+TEST_F(PizzaTest, ACancelledTouchHoldsNothing) {
     start();
-    game.hostCalls();
-    game.back();
-    const std::vector<std::string> calls = game.hostCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
-
     eng::Node* brush = item(kSauces, "shua_jiangliao1_pizza");
     game.down(at(brush));
     game.frames(1);

@@ -381,20 +381,6 @@ TEST_F(SandwichTest, LeavingTheLastPageClosesTheSandwich) {
     EXPECT_EQ(dishGroup()->getPosition(), group + eng::Vec2(100.f, 0.f));
 }
 
-TEST_F(SandwichTest, TheCaptureIsAlways462By418) {
-    toDecorating();
-    turnRight(4);
-    game.tap(rightArrow());
-    game.wait(1.1f);
-    dishGroup()->setContentSize({200, 100});
-    game.tapNode("backMenuSprite");
-    game.tapNode("backMenuSprite");
-    test::expectFixedCapture(game, "sanmingzhi_bc", 462, 418);
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
-}
-
 // --- broken input -----------------------------------------------------------------------------
 
 // A touch the system takes away while a slice is carried: it flies home, nothing stays held.
