@@ -30,3 +30,10 @@ void GameData::resetForNewGame() {
     huazhuang1ADVector_ = cleared;
     decorationRewardFlags = cleared;
 }
+
+bool GameData::hasFinishedDish(const std::string& dishName) const {
+    const std::string pictureName = dishName + "_bc";
+    for (const auto& picture : dishPictures)
+        if (picture && picture->getName() == pictureName) return true;
+    return false;
+}

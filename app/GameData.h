@@ -2,6 +2,7 @@
 // picture, counters, the chosen box and the reward unlock flags. In memory only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -56,6 +57,10 @@ public:
     virtual void sethuazhuang1ADVector(const FlagList& flags) { huazhuang1ADVector_ = flags; }
     // Indexed by decoration number.
     FlagList decorationRewardFlags;
+
+    // Whether a dish of that name ("dangao", ...) was finished in this game: its picture,
+    // named after it with "_bc", is among the dish pictures.
+    bool hasFinishedDish(const std::string& dishName) const;
 
     // Back to a fresh start (tests and the runners build several games in one process).
     void resetForNewGame();

@@ -61,6 +61,7 @@ bool StartScene::init() {
     addChild(character_, 2);
     // 5.
     startTitleAnimation();
+    idleHint_.attach(this, [this] { return nextHintStep(); });
     // 6.
     for (const char* effect : {"fenpu.wav", "tiedongxi.mp3", "liftbutton.mp3", "penshui.mp3", "buttonclothes.mp3",
                                "buttonup.mp3", "takephotos.mp3", "jianzi.mp3"})
@@ -111,6 +112,11 @@ void StartScene::onTitleRepAction(eng::Node* title) {
     const float x = title->getPositionX();
     title->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::MoveTo::create(1.f, {x, 846.5f}), eng::MoveTo::create(1.f, {x, 861.5f}))));
+}
+
+HintStep StartScene::nextHintStep() const {
+    if (pressed_) return HintStep::none();
+    return HintStep::tap(GameReaderManager::getNodeFromParent(buttons_, "begin4_start"));
 }
 
 void StartScene::createFlower() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/IdleHint.h"
 #include "platform/Scene.h"
 #include "platform/Touch.h"
 
@@ -31,6 +32,9 @@ public:
     void onTitleRepAction(eng::Node* title);
 
     bool isPressed() const { return pressed_; }
+    // What a child should do next: press play.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint_; }
     eng::SkeletonAnimation* getCharacter() const { return character_; }
     const std::vector<eng::RefPtr<eng::Sprite>>& getStars() const { return stars_; }
 
@@ -48,4 +52,5 @@ private:
     eng::Node* clouds_ = nullptr;
     eng::SkeletonAnimation* character_ = nullptr;
     std::vector<eng::RefPtr<eng::Sprite>> stars_;
+    IdleHint idleHint_;
 };

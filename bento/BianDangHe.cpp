@@ -70,6 +70,17 @@ void BianDangHe::Run() {
     initRewardNode();
     addRewardIcon();
     ADManager::setBadgeHandler(this, [] { addRewardIcon(); });
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep BianDangHe::nextHintStep() const {
+    if (hintOverlay) return HintStep::tap(GameReaderManager::getNodeFromParent(hintOverlay, kBackButton));
+    eng::Node* page = getBoxPage();
+    if (!page || !boxesActive || page->getNumberOfRunningActions() > 0) return HintStep::none();
+    std::vector<eng::Node*> free;
+    for (int tag = 1; tag <= kBoxCount; ++tag)
+        if (eng::Node* box = page->getChildByTag(tag); box && !GameOther::isRewardLock(box)) free.push_back(box);
+    return ChoiceRoom::stripHint(layoutRoot, free, kArrowRight, kArrowLeft);
 }
 
 void BianDangHe::buildHintOverlay() {

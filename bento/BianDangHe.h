@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "platform/Types.h"
 
 class BianDangHe : public GameDropMediator {
@@ -33,6 +34,11 @@ public:
     void initRewardNode();
     // Badges the lockable boxes not yet unlocked (only while a video is cached).
     static void addRewardIcon();
+
+    // What a child should do next: with too few dishes, the button back to the food choice;
+    // else a box that needs no video (or the arrow that scrolls to one).
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
 
     eng::Node* getLayoutRoot() const { return layoutRoot; }
     eng::Node* getBoxPage() const;
@@ -68,4 +74,5 @@ private:
     bool pageTurnAllowed = false;
     bool boxesActive = false;
     eng::Node* readerUINode = nullptr;
+    IdleHint idleHint;
 };

@@ -14,8 +14,10 @@
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "framework/ListMediator.h"
+#include "framework/ListTableView.h"
 #include "platform/ActionComposite.h"
 #include "platform/Actions.h"
+#include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
@@ -209,6 +211,36 @@ void BianDangHe2::Run() {
     // 7.
     ADManager::showBanner();
     ADManager::showAmobInterstial();
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep BianDangHe2::nextHintStep() const {
+    MenuLayer* menu = MenuLayer::gameMenuLayer;
+    if (!menu || captured || !box) return HintStep::none();
+    const bool decorating = menu->getDecorationPhase();
+    if (!decorating && phaseSwitchStarted) return HintStep::none();
+    const eng::Node* placed = decorating ? decorationLayer : foodLayer;
+    const std::size_t wanted = decorating ? 1 : GameData::getInstance()->dishPictures.size();
+    if (placed && placed->getChildrenCount() >= wanted) return HintStep::tap(menu->getChildByName("backMenuSprite"));
+    // The leftmost icon the list shows, dragged into the box.
+    const ListMediator* list = decorating ? decorationList : foodList;
+    if (!list || !list->getTableView()) return HintStep::none();
+    const eng::Node* view = list->getTableView();
+    const eng::Rect shown = IdleHint::windowBox(view);
+    eng::Node* first = nullptr;
+    float firstX = 0.f;
+    for (const auto& icon : GameData::getInstance()->listIconSprites) {
+        if (!IdleHint::isOnScreen(icon.get())) continue;
+        bool inList = false;
+        for (const eng::Node* n = icon.get(); n && !inList; n = n->getParent()) inList = n == view;
+        const eng::Rect box = IdleHint::windowBox(icon.get());
+        if (!inList || !shown.containsPoint({box.getMidX(), box.getMidY()})) continue;
+        if (!first || box.getMidX() < firstX) {
+            first = icon.get();
+            firstX = box.getMidX();
+        }
+    }
+    return first ? HintStep::drag(first, collisionArea()) : HintStep::none();
 }
 
 void BianDangHe2::addSanMingZhi() {

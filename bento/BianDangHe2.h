@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "framework/GameListIconMediator.h"
 #include "platform/Ref.h"
 #include "platform/Types.h"
@@ -54,6 +55,11 @@ public:
     void onBeginTouch(eng::Sprite* icon, eng::Touch* touch) override;
     void onMoveTouch(eng::Touch* touch, eng::Sprite* icon) override;
     void onEndTouch(eng::Touch* touch, eng::Sprite* icon) override;
+
+    // What a child should do next: drag a dish (then a decoration) from the list into the box;
+    // once every dish (or a decoration) is in, press next.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
 
     eng::Node* getBox() const { return box; }
     eng::Node* getLayoutRoot() const { return layoutRoot; }
@@ -159,5 +165,6 @@ private:
     ListMediator* decorationList = nullptr;
     bool touchMoved = false;
     bool phaseSwitchStarted = false;
+    IdleHint idleHint;
     bool captured = false;
 };

@@ -9,6 +9,7 @@
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/Actions.h"
+#include "platform/Director.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
@@ -91,3 +92,25 @@ void ChoiceRoom::forgetRoom(const eng::Node* room) {
     std::erase_if(data->rewardLockSprites, [room](eng::Sprite* s) { return isInside(s, room); });
 }
 
+
+HintStep ChoiceRoom::stripHint(eng::Node* layoutRoot, const std::vector<eng::Node*>& wanted, const char* rightArrow,
+                               const char* leftArrow) {
+    const float width = eng::Director::getInstance()->getWinSize().width;
+    std::vector<std::pair<float, eng::Node*>> byPlace;
+    for (eng::Node* item : wanted)
+        if (item) byPlace.emplace_back(IdleHint::windowBox(item).getMidX(), item);
+    if (byPlace.empty()) return HintStep::none();
+    std::stable_sort(byPlace.begin(), byPlace.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool leftOfWindow = false;
+    for (const auto& [x, item] : byPlace) {
+        if (x < 0.f) {
+            leftOfWindow = true;
+        } else if (x <= width) {
+            return HintStep::tap(item);
+        } else {
+            break;
+        }
+    }
+    const char* arrow = leftOfWindow ? leftArrow : rightArrow;
+    return HintStep::tap(GameReaderManager::getNodeFromParent(layoutRoot, arrow));
+}

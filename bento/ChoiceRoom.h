@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "framework/IdleHint.h"
 #include "platform/Types.h"
 
 namespace eng {
@@ -24,6 +25,11 @@ public:
     // the top one down; null for none.
     static eng::Node* hitStrip(eng::Node* layoutRoot, const char* rightArrow, const char* leftArrow,
                                eng::Node* page, const eng::Vec2& at);
+
+    // The idle hint on a strip: the first of the wanted items that stands in the window, or the
+    // arrow that scrolls towards the nearest one; nothing when none is wanted.
+    static HintStep stripHint(eng::Node* layoutRoot, const std::vector<eng::Node*>& wanted, const char* rightArrow,
+                              const char* leftArrow);
 
     // Empties the badge list and makes these items the lockable list (position i = flag bit i).
     static void setLockableItems(const std::vector<eng::Node*>& items);

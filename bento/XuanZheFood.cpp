@@ -14,7 +14,9 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/Sprite.h"
 #include "platform/Touch.h"
+#include "workshops/WorkshopKit.h"
 
 XuanZheFood* XuanZheFood::instance = nullptr;
 
@@ -104,6 +106,35 @@ void XuanZheFood::Run() {
     initRewardNode();
     addRewardIcon();
     ADManager::setBadgeHandler(this, [] { addRewardIcon(); });
+    markFinishedDishes();
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+void XuanZheFood::markFinishedDishes() {
+    eng::Node* page = getFoodPage();
+    GameData* data = GameData::getInstance();
+    for (const Cover& c : kCovers) {
+        eng::Node* cover = GameReaderManager::getNodeFromParent(page, c.name);
+        if (!cover || !data->hasFinishedDish(WorkshopKit::dishNames()[c.room])) continue;
+        eng::Sprite* mark = eng::Sprite::create(kFinishedMark);
+        mark->setName(kFinishedMarkName);
+        // On the glass's lower right, where it does not hide the dish under it.
+        const eng::Size size = cover->getContentSize();
+        mark->setPosition(size.width - mark->getContentSize().width * 0.5f, mark->getContentSize().height * 0.5f);
+        cover->addChild(mark, 10);
+    }
+}
+
+HintStep XuanZheFood::nextHintStep() const {
+    eng::Node* page = getFoodPage();
+    if (!page || page->getNumberOfRunningActions() > 0) return HintStep::none();
+    GameData* data = GameData::getInstance();
+    std::vector<eng::Node*> notMade;
+    for (const Cover& c : kCovers)
+        if (!data->hasFinishedDish(WorkshopKit::dishNames()[c.room]))
+            notMade.push_back(GameReaderManager::getNodeFromParent(page, c.name));
+    if (notMade.empty()) return HintStep::none();
+    return ChoiceRoom::stripHint(layoutRoot, notMade, kArrowRight, kArrowLeft);
 }
 
 void XuanZheFood::onInitPage() {

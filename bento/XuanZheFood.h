@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "platform/Types.h"
 
 namespace eng {
@@ -46,6 +47,15 @@ public:
     eng::SkeletonAnimation* getCharacter() const { return character; }
     bool getPageTurnAllowed() const { return pageTurnAllowed; }
 
+    // Puts a tick on the cover of every dish finished in this game.
+    void markFinishedDishes();
+    // What a child should do next: open a dish not made yet (its cover, or the arrow that
+    // scrolls one into view).
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
+    static constexpr const char* kFinishedMark = "wancheng_shiwu_xuanze.png";
+    static constexpr const char* kFinishedMarkName = "wancheng";
+
     // The room of the cover of that name, or -1 for a node that is no cover.
     static int roomForCover(const std::string& name);
 
@@ -69,4 +79,5 @@ private:
     eng::SkeletonAnimation* character = nullptr;
     bool pageTurnAllowed = true;
     eng::Node* readerUINode = nullptr;
+    IdleHint idleHint;
 };

@@ -4,12 +4,15 @@
 #include <array>
 
 #include "app/ADManager.h"
+#include "app/GameData.h"
 #include "app/GameScene.h"
+#include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/ActionComposite.h"
 #include "platform/Actions.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
+#include "platform/RenderTarget.h"
 
 namespace {
 
@@ -63,8 +66,29 @@ void ChaHua::Run() {
     layoutRoot = GameReaderManager::getNodeReaderFile(kLayoutFile, "center", 2);
     addChild(layoutRoot);
     if (eng::Node* cook = panelNode("1", "renwu_chahua1")) cook->setPositionX(kOffPanelX);
+    carryLunchBox();
     onInitJumpAction();
     ADManager::showBanner();
+}
+
+void ChaHua::carryLunchBox() {
+    const auto& pictures = GameData::getInstance()->bentoPictures;
+    eng::RenderTarget* lunchBox = pictures.empty() ? nullptr : pictures.back().get();
+    if (!lunchBox) return;
+    eng::Node* cooks[] = {GameReaderManager::getNodeFromParent(panelNode("1", "renwu_chahua1"), "chushi"),
+                          panelNode("2", "chushi"), panelNode("3", "chushi"), panelNode("4", "chushi")};
+    for (eng::Node* cook : cooks) {
+        eng::Node* fixedBox = GameReaderManager::getNodeFromParent(cook, "hezi");
+        if (!fixedBox) continue;
+        eng::Sprite* box = GameOther::fitCapture(lunchBox->getTexture(), fixedBox->getContentSize());
+        box->setName(kCarriedBoxName);
+        box->setPosition(fixedBox->getPosition());
+        cook->addChild(box, fixedBox->getLocalZOrder());
+        fixedBox->setVisible(false);
+        // The hands stay in front of the box they hold.
+        if (eng::Node* hands = GameReaderManager::getNodeFromParent(cook, "shou"))
+            hands->setLocalZOrder(fixedBox->getLocalZOrder() + 1);
+    }
 }
 
 void ChaHua::onInitJumpAction() { runStep(0); }

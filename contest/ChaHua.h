@@ -28,6 +28,12 @@ public:
     // Starts the timeline: ten steps, each when the one before has ended.
     void onInitJumpAction();
 
+    // The cook carries the lunch box the child has just made (the newest bento picture), scaled
+    // into the place of the box the layout gives ("hezi" under each "chushi"); without one the
+    // layout's own box stays.
+    void carryLunchBox();
+    static constexpr const char* kCarriedBoxName = "biandang";
+
     eng::Node* getLayoutRoot() const { return layoutRoot; }
     // A panel ("1" to "4") or a node of a panel; null when the layout lacks it.
     eng::Node* panel(const char* name) const;

@@ -99,6 +99,12 @@ void PingXuan::Run() {
     RandShiwuType(eng::rand(1, 5));
     ADManager::showBanner();
     showMenuBar(false);
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep PingXuan::nextHintStep() const {
+    if (!votingOpen || finished) return HintStep::none();
+    return HintStep::tap(panelNode(true, "dianzan1_pingxuan"));
 }
 
 void PingXuan::RandShiwuType(int type) {

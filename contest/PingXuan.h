@@ -9,6 +9,7 @@
 
 #include "contest/PingXuanTable.h"
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "platform/Ref.h"
 
 namespace eng {
@@ -72,6 +73,9 @@ public:
     int getUpperVariant() const { return upperVariant; }
     int getLowerVariant() const { return lowerVariant; }
     bool isFinished() const { return finished; }
+    // What a child should do next: like one of the two entries (the upper heart) while voting.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
 
 private:
     void buildEntry(const contest::EntryRecipe& recipe, bool upper);
@@ -98,4 +102,5 @@ private:
     int upperLikes = 0;
     int lowerLikes = 0;
     bool finished = false;
+    IdleHint idleHint;
 };

@@ -9,6 +9,7 @@
 namespace eng {
 class Node;
 class Sprite;
+class Texture;
 }  // namespace eng
 
 class GameOther {
@@ -55,6 +56,10 @@ public:
     // where the child sits; mode 2: two levels below each child (a box's compartments and their
     // contents); mode 3: the visible children. Other modes copy no children. Null for no source.
     static eng::Sprite* cloneSprite(eng::Sprite* sprite, int mode);
+    // A new, unattached sprite of a captured picture (a render target's texture, kept bottom row
+    // first) shown upright, anchored on the middle of its drawn part and scaled so that the drawn
+    // part fits the room given, at most at its own size. Null without a texture.
+    static eng::Sprite* fitCapture(eng::Texture* capture, const eng::Size& room);
     // Puts the "getfree.png" badge on the node while a rewarded video is ready; once per node.
     static void setRewardLockSprite(eng::Node* node);
     // True when the node carries a badge.

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "app/ADManager.h"
 #include "app/GameData.h"
 #include "framework/GameOther.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 
 namespace {
 
@@ -78,4 +81,21 @@ void GameOther::setRewardLockSprite(eng::Node* node) {
 
 bool GameOther::isRewardLock(const eng::Node* node) {
     return node && node->getChildByName(kRewardLockName) != nullptr;
+}
+
+eng::Sprite* GameOther::fitCapture(eng::Texture* capture, const eng::Size& room) {
+    if (!capture) return nullptr;
+    eng::Sprite* sprite = eng::Sprite::createWithTexture(capture);
+    float scale = 1.f;
+    const eng::Texture::Box& box = capture->contentBox();
+    if (box.x1 > box.x0) {
+        const float w = static_cast<float>(capture->getPixelsWide());
+        const float h = static_cast<float>(capture->getPixelsHigh());
+        sprite->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
+        const float toPoints = sprite->getContentSize().width / w;
+        scale = std::min({scale, room.width / ((box.x1 - box.x0) * toPoints), room.height / ((box.y1 - box.y0) * toPoints)});
+    }
+    sprite->setScale(scale);
+    sprite->setScaleY(-scale);
+    return sprite;
 }

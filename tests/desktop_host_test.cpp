@@ -20,6 +20,7 @@
 #include "app/ADManager.h"
 #include "app/GameData.h"
 #include "hosts/common/ScriptRunner.h"
+#include "framework/IdleHint.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopLoop.h"
 #include "hosts/desktop/FrameClock.h"
@@ -252,7 +253,8 @@ TEST_F(DesktopLoopTest, AStillRoomDrawsNothingAndSleepsUntilTheNextEventOrTimer)
     for (const Case c : {Case{7, false}, Case{2, true}}) {
         SCOPED_TRACE("room " + std::to_string(c.room));
         game.room(c.room);
-        player.wait(6);  // the room slides in and settles
+        // The room slides in and settles, and so does the idle hint that comes after a while.
+        player.wait(6 + IdleHint::kIdleSeconds + IdleHint::kLongestMotion);
         if (loop.needsRender()) loop.rendered();
         const unsigned long renders = loop.renders();
         const unsigned long frames = eng::Director::getInstance()->getTotalFrames();

@@ -75,6 +75,31 @@ void ButtonMediator::onRun() {
     if (eng::Node* s = ovenSwitch()) switchRest = s->getRotation();
     onInitAction();
     setPageMaxNum(kPageCount);
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep ButtonMediator::nextHintStep() const {
+    if (hint.isShown() || getDropTargetNode() || getClickTargetNode()) return HintStep::none();
+    if (eng::Node* done = DishFinish::doneButton()) return HintStep::tap(done);
+    if (closing) return HintStep::none();
+    if (IdleHint::isOnScreen(belt.strip())) return belt.hintStep({"gongjulan_zhizuo"});
+    // The toasted halves, up in the toaster, go onto the plate.
+    const std::pair<const char*, const char*> toasted[] = {{kToastedBottom, kPlateZones[0]}, {kToastedTop, kPlateZones[1]}};
+    for (const auto& [half, zone] : toasted) {
+        eng::Node* up = GameReaderManager::getNodeFromParent(toaster(), half);
+        eng::Node* plated = GameReaderManager::getNodeFromParent(dishGroup(), half);
+        if (IdleHint::isOnScreen(up) && up->getOpacity() == 255 && plated && !plated->isVisible())
+            return HintStep::drag(up, GameReaderManager::getNodeFromParent(stage.workTable(), zone));
+    }
+    if (bothRawHalvesInToaster()) return switchArmed ? HintStep::tap(ovenSwitch()) : HintStep::none();
+    // The raw halves on the table go into the toaster.
+    for (const char* half : {kRawBottom, kRawTop}) {
+        eng::Node* raw = GameReaderManager::getNodeFromParent(stage.workTable(), half);
+        eng::Node* inToaster = GameReaderManager::getNodeFromParent(toaster(), half);
+        if (IdleHint::isOnScreen(raw) && inToaster && !inToaster->isVisible())
+            return HintStep::drag(raw, GameReaderManager::getNodeFromParent(toaster(), kToasterZones[0]));
+    }
+    return HintStep::none();
 }
 
 void ButtonMediator::onInitAction() {

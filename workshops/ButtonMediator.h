@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "workshops/ButtonMediatorTable.h"
 #include "workshops/DishFinish.h"
 #include "workshops/HintArrow.h"
@@ -108,6 +109,10 @@ public:
     bool isSwitchArmed() const { return switchArmed; }
     bool isDishReady() const { return dishReady; }
     bool isPageChanged() const { return pageChanged; }
+    // What a child should do next: the raw halves into the toaster, the lever, the toasted halves
+    // onto the plate, the belt, then the done button.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
 
 private:
     eng::Node* toaster() const;
@@ -128,6 +133,7 @@ private:
     Toppings toppings{hamburger::kToppings};
     DishFinish finish;
     TouchTracker touches;
+    IdleHint idleHint;
     eng::Node* readerUINode = nullptr;
     bool pageChanged = false;
     bool switchArmed = true;

@@ -49,6 +49,24 @@ void DanGao::onRun() {
     setPageMaxNum(kPageCount);
     oven.setSwitchArmed(true);
     clear();
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep DanGao::nextHintStep() const {
+    if (hint.isShown() || getDropTargetNode() || getClickTargetNode()) return HintStep::none();
+    if (eng::Node* done = DishFinish::doneButton()) return HintStep::tap(done);
+    if (IdleHint::isOnScreen(belt.strip())) return belt.hintStep();
+    eng::Node* tinInOven = GameReaderManager::getNodeFromParent(ovenInside(), kTin);
+    eng::Node* baked = GameReaderManager::getNodeFromParent(ovenInside(), kBakedCake);
+    eng::Node* onStand = GameReaderManager::getNodeFromParent(stand(), kBakedCake);
+    if (IdleHint::isOnScreen(baked) && !oven.isClosed() && !IdleHint::isOnScreen(tinInOven) && onStand &&
+        !onStand->isVisible())
+        return HintStep::drag(baked, stand());
+    if (IdleHint::isOnScreen(tinInOven))
+        return oven.isSwitchArmed() && oven.isClosed() ? HintStep::tap(oven.ovenSwitch()) : HintStep::none();
+    eng::Node* tin = GameReaderManager::getNodeFromParent(stand(), kTin);
+    if (IdleHint::isOnScreen(tin)) return HintStep::drag(tin, ovenInside());
+    return HintStep::none();
 }
 
 void DanGao::onInitAction() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "workshops/DanGaoTable.h"
 #include "workshops/DishFinish.h"
 #include "workshops/HintArrow.h"
@@ -78,6 +79,10 @@ public:
     const HintArrow& getHint() const { return hint; }
     const PaintingTools& getTools() const { return tools; }
     const Toppings& getToppings() const { return toppings; }
+    // What a child should do next: the tin into the oven, the switch, the baked cake onto its
+    // stand, the belt, then the done button.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
     const Oven& getOven() const { return oven; }
 
 private:
@@ -94,5 +99,6 @@ private:
     Oven oven;
     DishFinish finish;
     TouchTracker touches;
+    IdleHint idleHint;
     eng::Node* readerUINode = nullptr;
 };

@@ -75,3 +75,9 @@ eng::RenderTarget* DishFinish::captureDishGroup(eng::Node* uiNode, const std::st
     }
     return capture(dish, uiNode, dishName + "_bc", size ? *size : tallerThan(dish));
 }
+
+eng::Node* DishFinish::doneButton() {
+    MenuLayer* menu = MenuLayer::gameMenuLayer;
+    auto* button = menu ? dynamic_cast<eng::Sprite*>(menu->getChildByName("backMenuSprite")) : nullptr;
+    return button && button->getFileName() == kDonePicture ? button : nullptr;
+}

@@ -32,6 +32,9 @@ public:
     // button.
     Menu menuTouchDown(eng::Touch* touch, eng::Node* promptBack, const std::function<void()>& capture);
     bool isFinished() const { return finished_; }
+    // The menu bar's done button once the bar shows it (the dish is complete), else null.
+    static eng::Node* doneButton();
+    static constexpr const char* kDonePicture = "anniu2.png";
 
     struct Size {
         int width = 0, height = 0;  // pixels

@@ -69,6 +69,21 @@ void Pizza::onRun() {
     onInitAction();
     setPageMaxNum(kPageCount);
     clear();
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep Pizza::nextHintStep() const {
+    if (hint.isShown() || getDropTargetNode() || getClickTargetNode()) return HintStep::none();
+    if (eng::Node* done = DishFinish::doneButton()) return HintStep::tap(done);
+    if (IdleHint::isOnScreen(oven.body())) {
+        eng::Node* p = getPizza();
+        if (!p || p->getScale() >= 1.f) return HintStep::none();
+        const bool baked = isBaked();
+        if (pizzaSelectable) return HintStep::drag(p, stage.at(std::string(kOvenGroup) + "/" + (baked ? kTakeOutSpot : kOvenSlot)));
+        if (!baked && oven.isSwitchArmed()) return HintStep::tap(oven.ovenSwitch());
+        return HintStep::none();
+    }
+    return belt.hintStep(kNeverPicked);
 }
 
 void Pizza::onInitAction() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "workshops/DishFinish.h"
 #include "workshops/HintArrow.h"
 #include "workshops/Oven.h"
@@ -97,6 +98,10 @@ public:
     const HintArrow& getHint() const { return hint; }
     const PaintingTools& getTools() const { return tools; }
     const Toppings& getToppings() const { return toppings; }
+    // What a child should do next: the belt, then the pizza into the oven, the switch, the baked
+    // pizza out, then the done button.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
     const Oven& getOven() const { return oven; }
     bool isPizzaSelectable() const { return pizzaSelectable; }
 
@@ -118,6 +123,7 @@ private:
     Oven oven;
     DishFinish finish;
     TouchTracker touches;
+    IdleHint idleHint;
     bool pizzaSelectable = true;  // the work-table pizza may be picked
     bool pizzaOut = false;        // the baked pizza has landed on the take-out spot
     eng::Node* readerUINode = nullptr;

@@ -76,6 +76,18 @@ void SanMingZhi::onRun() {
     onInitAction();
     setPageMaxNum(kPageCount);
     switchArmed = true;
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep SanMingZhi::nextHintStep() const {
+    if (hint.isShown() || getDropTargetNode() || getClickTargetNode()) return HintStep::none();
+    if (eng::Node* done = DishFinish::doneButton()) return HintStep::tap(done);
+    if (IdleHint::isOnScreen(belt.strip())) return belt.hintStep();
+    for (const sandwich::ToasterSlice& slice : sandwich::kSlices)
+        if (eng::Node* toast = table(slice.toast); IdleHint::isOnScreen(toast))
+            return HintStep::drag(toast, stage.at(sandwich::kZones[0]));
+    if (switchArmed) return HintStep::tap(table(sandwich::kLever));
+    return HintStep::none();
 }
 
 void SanMingZhi::onInitAction() {

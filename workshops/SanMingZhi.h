@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "workshops/DishFinish.h"
 #include "workshops/HintArrow.h"
 #include "workshops/SanMingZhiTable.h"
@@ -76,6 +77,10 @@ public:
     const ToolBelt& getBelt() const { return belt; }
     const HintArrow& getHint() const { return hint; }
     const Toppings& getToppings() const { return toppings; }
+    // What a child should do next: press the lever, the toast onto the plate, the belt, then the
+    // done button.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
     bool isSwitchArmed() const { return switchArmed; }
 
 private:
@@ -93,6 +98,7 @@ private:
     Toppings toppings{sandwich::kToppings};
     DishFinish finish;
     TouchTracker touches;
+    IdleHint idleHint;
     eng::Node* readerUINode = nullptr;
     // The lever can be pressed: the toaster toasts once.
     bool switchArmed = true;

@@ -80,6 +80,20 @@ void ShouSi::onRun() {
     belt.load(this, kDish, kPageCount, kBeltMotion);
     onInitAction();
     setPageMaxNum(kPageCount);
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep ShouSi::nextHintStep() const {
+    if (hint.isShown() || getDropTargetNode() || getClickTargetNode()) return HintStep::none();
+    if (eng::Node* done = DishFinish::doneButton()) return HintStep::tap(done);
+    if (IdleHint::isOnScreen(belt.strip())) return belt.hintStep();
+    if (eng::Node* knife = boardPart(kKnife); IdleHint::isOnScreen(knife)) {
+        for (const char* name : kCutLines)
+            if (eng::Node* line = boardPart(name); IdleHint::isOnScreen(line)) return HintStep::drag(knife, line);
+        return HintStep::none();
+    }
+    if (!riceSpread) return HintStep::drag(tablePart(kPaddle), tablePart(kMat));
+    return HintStep::none();
 }
 
 // The tub and the paddle come from the right, the mat from the left.

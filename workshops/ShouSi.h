@@ -9,6 +9,7 @@
 #pragma once
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "workshops/DishFinish.h"
 #include "workshops/HintArrow.h"
 #include "workshops/PaintingTools.h"
@@ -82,6 +83,10 @@ public:
     const ToolBelt& getBelt() const { return belt; }
     const HintArrow& getHint() const { return hint; }
     const Toppings& getToppings() const { return toppings; }
+    // What a child should do next: spread the rice with the paddle, the belt, the knife across
+    // the next dotted line, the second belt, then the done button.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
     bool isRiceSpread() const { return riceSpread; }
     bool isFirstCutDone() const { return firstCutDone; }
 
@@ -112,6 +117,7 @@ private:
     Toppings toppings{sushi::kToppings};
     DishFinish finish;
     TouchTracker touches;
+    IdleHint idleHint;
     eng::Node* readerUINode = nullptr;
     bool riceSpread = false;    // the paddle has touched the rice; never cleared
     bool firstCutDone = false;  // the first dotted line is cut

@@ -44,6 +44,21 @@ void TianTianQuan::onRun() {
     setPageMaxNum(kPageCount);
     oven.setSwitchArmed(true);
     clear();
+    idleHint.attach(this, [this] { return nextHintStep(); });
+}
+
+HintStep TianTianQuan::nextHintStep() const {
+    if (hint.isShown() || getDropTargetNode() || getClickTargetNode()) return HintStep::none();
+    if (eng::Node* done = DishFinish::doneButton()) return HintStep::tap(done);
+    if (IdleHint::isOnScreen(belt.strip())) return belt.hintStep();
+    eng::Node* baked = table(kBakedDonut);
+    eng::Node* plated = table(kPlateSpot);
+    if (IdleHint::isOnScreen(baked) && !oven.isClosed() && plated && !plated->isVisible())
+        return HintStep::drag(baked, table(kPlateZone));
+    if (IdleHint::isOnScreen(table(kOvenSpot)))
+        return oven.isSwitchArmed() && oven.isClosed() ? HintStep::tap(oven.ovenSwitch()) : HintStep::none();
+    if (eng::Node* raw = table(kRawDonut); IdleHint::isOnScreen(raw)) return HintStep::drag(raw, table(kOvenZone));
+    return HintStep::none();
 }
 
 void TianTianQuan::onInitAction() {

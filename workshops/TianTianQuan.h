@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/GameDropMediator.h"
+#include "framework/IdleHint.h"
 #include "workshops/DishFinish.h"
 #include "workshops/HintArrow.h"
 #include "workshops/Oven.h"
@@ -80,6 +81,10 @@ public:
     const HintArrow& getHint() const { return hint; }
     const PaintingTools& getTools() const { return tools; }
     const Toppings& getToppings() const { return toppings; }
+    // What a child should do next: the raw donut into the oven, the switch, the baked donut onto
+    // the plate, the belt, then the done button.
+    HintStep nextHintStep() const;
+    const IdleHint& getIdleHint() const { return idleHint; }
     const Oven& getOven() const { return oven; }
 
 private:
@@ -95,6 +100,7 @@ private:
     Oven oven;
     DishFinish finish;
     TouchTracker touches;
+    IdleHint idleHint;
     eng::Node* readerUINode = nullptr;
     // The change to decorating has begun; a second lift before it is over does not run it again.
     bool decorating = false;

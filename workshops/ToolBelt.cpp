@@ -145,6 +145,7 @@ bool ToolBelt::turn(bool right) {
     }
     if (page == currentPage_) return false;
     currentPage_ = page;
+    pageUsed_ = false;
     refreshDots();
     return true;
 }
@@ -199,8 +200,32 @@ std::optional<eng::Node*> ToolBelt::itemAt(const eng::Vec2& at, std::initializer
             for (const char* n : passedOver) skipped = skipped || name == n;
             if (skipped || !GameOther::getIsClickNode(*item, at)) continue;
             if (claimedOnly && name == claimedOnly) return nullptr;
+            pageUsed_ = true;
             return *item;
         }
     }
     return std::nullopt;
+}
+
+HintStep ToolBelt::hintStep(std::initializer_list<const char*> passedOver) const {
+    eng::Node* s = strip();
+    if (!s || !stripIdle_ || isScrollingIn() || !IdleHint::isOnScreen(s)) return HintStep::none();
+    if (pageUsed_) return HintStep::tap(rightArrow());
+    // The leftmost item standing in the window.
+    const float width = eng::Director::getInstance()->getWinSize().width;
+    eng::Node* first = nullptr;
+    float firstX = width;
+    for (eng::Node* page : s->getChildren())
+        for (eng::Node* item : page->getChildren()) {
+            const std::string& name = item->getName();
+            bool skipped = name == kTray;
+            for (const char* n : passedOver) skipped = skipped || name == n;
+            if (skipped || !IdleHint::isOnScreen(item)) continue;
+            const float x = IdleHint::windowBox(item).getMidX();
+            if (x >= 0.f && x < firstX) {
+                first = item;
+                firstX = x;
+            }
+        }
+    return HintStep::tap(first ? first : rightArrow());
 }

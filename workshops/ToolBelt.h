@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/IdleHint.h"
 #include "platform/Types.h"
 
 namespace eng {
@@ -39,6 +40,8 @@ struct BeltMotion {
 class ToolBelt {
 public:
     static constexpr float kPageWidth = 768.f;
+    // The tray a page's items lie on: part of the belt, never an item to pick.
+    static constexpr const char* kTray = "panzi_gongjulan_zhizuo";
 
 
     // Loads the belt, adds it hidden to the room and shows only the dish's strip. Names in one log
@@ -99,6 +102,12 @@ public:
     std::optional<eng::Node*> itemAt(const eng::Vec2& at, std::initializer_list<const char*> passedOver = {},
                                      const char* claimedOnly = nullptr) const;
 
+    // The idle hint's step on the belt while it rests on screen: an item of the page shown (not
+    // its tray nor one named in passedOver) until one of its items has been picked, then the right
+    // arrow. Nothing while it moves or is away.
+    HintStep hintStep(std::initializer_list<const char*> passedOver = {}) const;
+    bool isPageUsed() const { return pageUsed_; }
+
 private:
     GameDropMediator* room_ = nullptr;
     eng::Node* root_ = nullptr;  // a child of the room
@@ -110,4 +119,6 @@ private:
     bool stripIdle_ = true;
     bool introStarted_ = false;
     bool introDone_ = false;
+    // An item of the current page has been picked since the page was turned to.
+    mutable bool pageUsed_ = false;
 };
