@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "app/ADManager.h"
 #include "app/GameData.h"
@@ -12,6 +13,7 @@
 #include "platform/Actions.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
+#include "platform/NodePath.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RenderTarget.h"
@@ -39,6 +41,19 @@ std::string withNumber(const char* pattern, int n) {
 
 void setShown(eng::Node* node, bool shown) {
     if (node) node->setVisible(shown);
+}
+
+// Centres a capture's sprite on the part of its picture that was drawn on (captures have empty
+// margins of their own) and returns the scale that fits that part into `room`, at most `largest`.
+float centreOnDrawnPart(eng::Sprite* sprite, const eng::Size& room, float largest) {
+    const eng::Texture* texture = sprite->getTexture();
+    const eng::Texture::Box& box = texture ? texture->contentBox() : eng::Texture::Box{};
+    if (box.x1 <= box.x0) return std::min(1.f, largest);
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    sprite->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
+    const float toPoints = sprite->getContentSize().width / w;
+    return std::min({largest, room.width / ((box.x1 - box.x0) * toPoints), room.height / ((box.y1 - box.y0) * toPoints)});
 }
 
 }  // namespace
@@ -216,17 +231,8 @@ void PingXuan::buildEntry(const EntryRecipe& recipe, bool upper) {
         eng::Texture* texture = target->getTexture();
         eng::Sprite* entry = eng::Sprite::createWithTexture(texture);
         // The drawn part of the capture sits in the middle of the card, at its own size or smaller
-        // to fit the card's room for it (captures have empty margins of their own).
-        float scale = 1.f;
-        const eng::Texture::Box& box = texture->contentBox();
-        if (box.x1 > box.x0) {
-            const float w = static_cast<float>(texture->getPixelsWide());
-            const float h = static_cast<float>(texture->getPixelsHigh());
-            entry->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
-            const float toPoints = entry->getContentSize().width / w;
-            scale = std::min({scale, kEntryRoom.width / ((box.x1 - box.x0) * toPoints),
-                              kEntryRoom.height / ((box.y1 - box.y0) * toPoints)});
-        }
+        // to fit the card's room for it.
+        const float scale = centreOnDrawnPart(entry, kEntryRoom, 1.f);
         entry->setScale(scale);
         entry->setScaleY(-scale);
         if (holder) holder->addChild(entry);
@@ -345,8 +351,8 @@ void PingXuan::podium() {
     }
     setShown(ceremonyNode("daojishi/1_daojishi"), false);
     setShown(ceremonyNode("banjiangtai"), true);
-    eng::Node* places[] = {ceremonyNode("banjiangtai/biandang1"), ceremonyNode("banjiangtai/biandang2"),
-                           ceremonyNode("banjiangtai/biandang3")};
+    eng::Node* places[] = {ceremonyNode(kPodiumPlaces[0]), ceremonyNode(kPodiumPlaces[1]),
+                           ceremonyNode(kPodiumPlaces[2])};
     const int score = GameData::getInstance()->getNIndexPingXuanJieGuo();
     const int mine = score == 4 ? 0 : score == 3 ? 1 : 2;
     addBianDangHe(places[mine]);
@@ -355,17 +361,25 @@ void PingXuan::podium() {
     for (int i = 0, k = 0; i < 3; ++i)
         if (i != mine) left[k++] = places[i];
     const bool upperFirst = upperLikes > lowerLikes;
-    moveInto(upperFirst ? upperBox.get() : lowerBox.get(), left[0]);
-    moveInto(upperFirst ? lowerBox.get() : upperBox.get(), left[1]);
+    moveInto(upperFirst ? upperBox.get() : lowerBox.get(), left[0], raysOf(left[0]));
+    moveInto(upperFirst ? lowerBox.get() : upperBox.get(), left[1], raysOf(left[1]));
 }
 
-void PingXuan::moveInto(eng::Sprite* box, eng::Node* place) {
+eng::Node* PingXuan::raysOf(const eng::Node* place) const {
+    for (int i = 0; i < 3; ++i)
+        if (place && place == ceremonyNode(kPodiumPlaces[i])) return ceremonyNode(kPodiumRays[i]);
+    return nullptr;
+}
+
+// A contestant's box stands where the player's box would stand on that step: in the middle of its
+// rays.
+void PingXuan::moveInto(eng::Sprite* box, eng::Node* place, const eng::Node* rays) {
     if (!place) return;
     place->removeAllChildren();
     if (!box) return;
     eng::RefPtr<eng::Sprite> keep(box);
     box->removeFromParent();
-    box->setPosition(0.f, 0.f);
+    box->setPosition(rays ? place->convertToNodeSpace(eng::worldCentreOf(rays)) : eng::Vec2());
     place->addChild(box);
 }
 
@@ -379,7 +393,11 @@ void PingXuan::addBianDangHe(eng::Node* place) {
         eng::Sprite* box = eng::Sprite::createWithTexture((*it)->getTexture());
         place->removeAllChildren();
         box->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
-        box->setScaleY(-box->getScaleY());
+        // The capture holds the box in a corner at a little over half its size: the box itself is
+        // centred on the place and drawn a little larger than a contestant's.
+        const float scale = centreOnDrawnPart(box, kHeroRoom, std::numeric_limits<float>::max());
+        box->setScale(scale);
+        box->setScaleY(-scale);
         place->addChild(box);
         placed = true;
     }
@@ -387,15 +405,15 @@ void PingXuan::addBianDangHe(eng::Node* place) {
     if (!placed) return;
     const int score = GameData::getInstance()->getNIndexPingXuanJieGuo();
     const char* placeholder = "banjiangtai/3_1_banjiangtai_pingxuan";
-    const char* rays = "banjiangtai/guang_banjiangtai_pingxuan3";
+    const char* rays = kPodiumRays[2];
     if (score == 4) {
         place->setPosition(place->getPositionX() + 60.f, place->getPositionY() - 18.f);
         placeholder = "banjiangtai/1_1_banjiangtai_pingxuan";
-        rays = "banjiangtai/guang_banjiangtai_pingxuan1";
+        rays = kPodiumRays[0];
     } else if (score == 3) {
         place->setPosition(240.f, place->getPositionY() - 18.f);
         placeholder = "banjiangtai/2_1_banjiangtai_pingxuan";
-        rays = "banjiangtai/guang_banjiangtai_pingxuan2";
+        rays = kPodiumRays[1];
     } else {
         place->setPosition(639.f, place->getPositionY() - 20.f);
     }

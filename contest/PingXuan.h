@@ -83,8 +83,10 @@ private:
     void ceremony();
     void podium();
     void finale();
-    // Moves a contestant box into a podium place.
-    static void moveInto(eng::Sprite* box, eng::Node* place);
+    // Moves a contestant box into a podium place, in the middle of the place's rays.
+    static void moveInto(eng::Sprite* box, eng::Node* place, const eng::Node* rays);
+    // The rays behind a podium place.
+    eng::Node* raysOf(const eng::Node* place) const;
     static void pop(eng::Node* node, float seconds);
     void showMenuBar(bool shown);
 

@@ -94,6 +94,16 @@ inline const EntryRecipe* const kRecipes[] = {&kPizza, &kCake, &kSushi, &kSandwi
 // The room on a card for the drawn part of an entry, centred on the card's "shiwu" holder.
 inline constexpr eng::Size kEntryRoom{440.f, 340.f};
 
+// The podium's places, first to third, and the rays behind each.
+inline constexpr const char* kPodiumPlaces[] = {"banjiangtai/biandang1", "banjiangtai/biandang2",
+                                                "banjiangtai/biandang3"};
+inline constexpr const char* kPodiumRays[] = {"banjiangtai/guang_banjiangtai_pingxuan1",
+                                              "banjiangtai/guang_banjiangtai_pingxuan2",
+                                              "banjiangtai/guang_banjiangtai_pingxuan3"};
+// The player's own box on the podium fills this room in its place's units: a tenth more than a
+// contestant's box (600 x 534).
+inline constexpr eng::Size kHeroRoom{660.f, 587.f};
+
 // The panels slide in to these places and out by this much.
 inline constexpr eng::Vec2 kUpperIn{0.f, 0.f};
 inline constexpr eng::Vec2 kLowerIn{0.f, -450.f};

@@ -40,6 +40,10 @@ public:
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
 
+protected:
+    // A strip that takes no moves (it is sliding in) keeps sliding under a finger.
+    bool touchStopsSlide() const override { return movingEnabled_; }
+
 private:
     bool startsPullOut(const eng::Vec2& now) const;
     // Ends a pull-out in progress and forgets the touched cell.

@@ -231,11 +231,14 @@ void TableView::setContentOffsetInDuration(const Vec2& offset, float duration) {
             animElapsed_ += dt;
             const float t = std::min(1.f, animElapsed_ / animDuration_);
             const Vec2 target = animTo_;
+            const Vec2 before = offset_;
             setContentOffset(animFrom_ + (animTo_ - animFrom_) * t);
             if (t >= 1.f) {
                 setContentOffset(target);
                 stopOffsetAnimation();
             }
+            // A finger held on the list while it slides drags on from where the list is now.
+            if (touchId_ >= 0) offsetAtTouch_ += offset_ - before;
         },
         0.f, kOffsetAnimationKey);
 }
@@ -286,7 +289,7 @@ bool TableView::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     const Size& view = getViewSize();
     if (p.x < 0 || p.y < 0 || p.x > view.width || p.y > view.height) return false;
-    stopOffsetAnimation();
+    if (touchStopsSlide()) stopOffsetAnimation();
     touchId_ = touch->getID();
     touchStart_ = touch->getLocation();
     offsetAtTouch_ = offset_;

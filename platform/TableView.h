@@ -129,6 +129,8 @@ public:
 
 protected:
     ~TableView() override;
+    // Whether a touch-down stops a running offset animation (it does unless a subclass says so).
+    virtual bool touchStopsSlide() const { return true; }
 
 private:
     void updateCellPositions();

@@ -405,6 +405,30 @@ TEST_F(ArrangeTest, NextBeforeAnyListUseWaitsForTheNextMenuTouch) {
     EXPECT_TRUE(room()->getFoodMode());
 }
 
+// A finger that lands on the decoration strip while it slides in does not stop it part-way; held
+// on, it drags the strip on from where the strip rests.
+TEST_F(ArrangeTest, DecorationStripSlidesToItsStartUnderAFinger) {
+    finish({{"dangao_bc", 300, 380}});
+    open();
+    game->tap(at(icon(0)));
+    tapButton("backMenuSprite");
+    game->wait(0.55f);
+    ListMediator* decorations = room()->getDecorationList();
+    ASSERT_NE(decorations, nullptr);
+    ListTableView* strip = decorations->getTableView();
+    game->wait(0.15f);
+    ASSERT_TRUE(strip->isAnimatingOffset());
+    const eng::Vec2 finger = eng::worldCentreOf(strip);
+    game->down(finger);
+    game->wait(0.6f);
+    EXPECT_EQ(strip->getContentOffset(), strip->maxContainerOffset()) << "the strip reached its start";
+    ASSERT_TRUE(strip->isMovingEnabled());
+    game->move(finger + eng::Vec2(-30.f, 0.f));
+    game->move(finger + eng::Vec2(-40.f, 0.f));
+    EXPECT_FLOAT_EQ(strip->getContentOffset().x, strip->maxContainerOffset().x - 40.f) << "no jump back";
+    game->up(finger + eng::Vec2(-40.f, 0.f));
+}
+
 TEST_F(ArrangeTest, BadgedDecorationTapUnlocksByRewardCountAndRefusesDrags) {
     struct Case {
         int rewards;

@@ -9,6 +9,7 @@
 #include "app/GameScene.h"
 #include "app/MenuLayer.h"
 #include "contest/PingXuan.h"
+#include "platform/LayerColor.h"
 #include "platform/NodePath.h"
 #include "platform/Random.h"
 #include "platform/RenderTarget.h"
@@ -33,10 +34,14 @@ protected:
         eng::Node* n = room()->panelNode(upper, path);
         return n && n->getChildrenCount() == 1 ? pictureOf(n->getChildren()[0]) : "";
     }
-    // The player's lunch box as the arrangement room leaves it: a 689 x 613 picture.
+    // The player's lunch box as the arrangement room leaves it: a 689 x 613 picture holding the
+    // box, drawn at 0.62, in its lower left corner.
+    static constexpr eng::Color4B kBentoColour{20, 230, 240, 255};
     void giveBento() {
         eng::RenderTarget* box = eng::RenderTarget::create(689, 613);
-        box->beginWithClear(0.2f, 0.6f, 0.9f, 1.f);
+        eng::RefPtr<eng::LayerColor> drawn(eng::LayerColor::create(kBentoColour, 427.f, 380.f));
+        box->beginWithClear(0.f, 0.f, 0.f, 0.f);
+        box->visit(drawn.get());
         box->end();
         GameData::getInstance()->bentoPictures.push_back(box);
     }
@@ -172,7 +177,7 @@ TEST_F(ContestTest, ThePodiumByScore) {
         int score;
         int place;  // 1..3
         eng::Vec2 at;
-    } cases[] = {{4, 1, {420, 507}}, {3, 2, {240, 447}}, {2, 3, {639, 407}}, {0, 3, {639, 407}}};
+    } cases[] = {{4, 1, {440, 330}}, {3, 2, {240, 290}}, {2, 3, {639, 260}}, {0, 3, {639, 260}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
         GameData::getInstance()->bentoPictures.clear();
@@ -205,6 +210,66 @@ TEST_F(ContestTest, ThePodiumByScore) {
         game.wait(0.6f);
         EXPECT_TRUE(room()->isFinished());
         EXPECT_TRUE(MenuLayer::gameMenuLayer->isVisible()) << "the menu bar is back";
+    }
+}
+
+// In the drawn frame: the veil darkens the show picture once the podium is up; the player's own
+// box is a little larger than the contestants', stands in the middle of its rays, and nothing is
+// drawn over it.
+TEST_F(ContestTest, TheVeilDarkensTheShowAndThePlayersBoxIsTheHero) {
+    const eng::Vec2 backdrop{100, 700};
+    auto pixel = [this](const std::vector<uint8_t>& frame, eng::Vec2 at) {
+        const std::size_t i = (static_cast<std::size_t>(1024 - 1 - static_cast<int>(at.y)) * 768 + static_cast<int>(at.x)) * 4;
+        return frame[i] + frame[i + 1] + frame[i + 2];
+    };
+    for (int score : {4, 3, 0}) {
+        SCOPED_TRACE(score);
+        GameData::getInstance()->bentoPictures.clear();
+        giveBento();
+        start();
+        toCeremony();
+        GameData::getInstance()->setNIndexPingXuanJieGuo(score);
+        game.wait(3.9f);
+        const std::vector<uint8_t> before = game.render();
+        game.wait(0.2f);
+        ASSERT_TRUE(room()->ceremonyNode("banjiangtai")->isVisible());
+        ASSERT_FALSE(room()->isFinished());
+        const std::vector<uint8_t> after = game.render();
+        EXPECT_LT(pixel(after, backdrop), pixel(before, backdrop) * 0.7) << "the veil is drawn over the show";
+
+        // The box's own pixels in the frame.
+        int left = 768, right = -1, top = 1024, bottom = -1, count = 0;
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 768; ++x) {
+                const uint8_t* p = &after[(static_cast<std::size_t>(y) * 768 + x) * 4];
+                if (std::abs(p[0] - kBentoColour.r) > 3 || std::abs(p[1] - kBentoColour.g) > 3 ||
+                    std::abs(p[2] - kBentoColour.b) > 3)
+                    continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                ++count;
+            }
+        ASSERT_GE(right, 0) << "the box is drawn";
+        const float width = static_cast<float>(right - left + 1), height = static_cast<float>(bottom - top + 1);
+        EXPECT_GE(width, 150.f) << "as wide as a contestant's box";
+        EXPECT_GE(height, 133.f) << "as tall as a contestant's box";
+        EXPECT_GE(count, static_cast<int>(width * height * 0.99f)) << "nothing covers the box";
+        const int place = score == 4 ? 1 : score == 3 ? 2 : 3;
+        const eng::Vec2 rays =
+            eng::worldCentreOf(room()->ceremonyNode(("banjiangtai/guang_banjiangtai_pingxuan" + std::to_string(place)).c_str()));
+        EXPECT_NEAR((left + right + 1) * 0.5f, rays.x, 1.5f) << "in the middle of its rays";
+        EXPECT_NEAR(1024.f - (top + bottom + 1) * 0.5f, rays.y, 1.5f);
+        // The contestants' boxes stand in the middle of their own rays.
+        for (int p = 1; p <= 3; ++p) {
+            if (p == place) continue;
+            eng::Node* other = room()->ceremonyNode(("banjiangtai/biandang" + std::to_string(p)).c_str());
+            ASSERT_EQ(other->getChildrenCount(), 1u);
+            const eng::Vec2 centre = eng::worldCentreOf(other->getChildren()[0]);
+            const eng::Vec2 own =
+                eng::worldCentreOf(room()->ceremonyNode(("banjiangtai/guang_banjiangtai_pingxuan" + std::to_string(p)).c_str()));
+            EXPECT_NEAR(centre.x, own.x, 0.5f) << "place " << p;
+            EXPECT_NEAR(centre.y, own.y, 0.5f) << "place " << p;
+        }
     }
 }
 

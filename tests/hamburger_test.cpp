@@ -14,6 +14,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "platform/TextureCache.h"
 #include "platform/Touch.h"
 #include "tests/support/BrokenStage.h"
@@ -34,6 +35,16 @@ constexpr const char* kSwitch = "kaiguan_hanbaoji_hanbao_zhizuo";
 constexpr const char* kPatty1 = "zharoubing1_hanbao_zhizuo";
 constexpr const char* kBottle1 = "jiangpingzi1_hanbao_zhizuo";
 const eng::Color3B kGrey{128, 128, 128};
+
+// The window height of a sprite's highest (or lowest) drawn pixel row.
+float drawnY(const eng::Node* node, bool top) {
+    auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+    if (!sprite || !sprite->getTexture()) return 0.f;
+    const eng::Texture::Box& box = sprite->getTexture()->contentBox();
+    const eng::Size size = sprite->getContentSize();
+    const float row = static_cast<float>(top ? box.y0 : box.y1) / sprite->getTexture()->getPixelsHigh();
+    return sprite->convertToWorldSpace({size.width * 0.5f, size.height * (1.f - row)}).y;
+}
 
 class HamburgerTest : public ::testing::Test {
 protected:
@@ -404,7 +415,12 @@ TEST_F(HamburgerTest, PastTheLastPageTheBurgerClosesOnce) {
     EXPECT_FLOAT_EQ(room()->getBelt().root()->getPositionY(), beltY - 500.f) << "the belt has gone below the window";
     EXPECT_EQ(room()->getBelt().panel()->getPosition(), ToolBelt::kPanelOut);
     game.wait(0.5f);
-    EXPECT_EQ(onDish(kToastedTop)->getPosition(), eng::Vec2(218.5f, 340.5f));
+    // With no filling the top half comes down onto the bottom half, not to where a full stack's top is.
+    EXPECT_FLOAT_EQ(onDish(kToastedTop)->getPositionX(), 218.5f);
+    EXPECT_LT(onDish(kToastedTop)->getPositionY(), 340.5f - 80.f);
+    const float gap = drawnY(onDish(kToastedTop), false) - drawnY(onDish(kToastedBottom), true);
+    EXPECT_LE(gap, 0.f) << "resting on it";
+    EXPECT_GT(gap, -20.f) << "not sunk into it";
     game.wait(0.55f);
     EXPECT_EQ(dish()->getPosition(), dishAt + eng::Vec2(104.f, 0.f));
     ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
@@ -447,10 +463,16 @@ TEST_F(HamburgerTest, ToppingsReplaceTheirVariantAndFlyOneAtATime) {
     ASSERT_NE(flyingPiece("zharoubing1_hanbao_zhizuo.png"), nullptr);
     EXPECT_EQ(flyingPiece("zharoubing1_hanbao_zhizuo.png")->getLocalZOrder(), 2) << "a patty flies above the rest";
     game.wait(0.2f);
+    const eng::Vec2 flying = at(flyingPiece("zharoubing1_hanbao_zhizuo.png"));
     game.tap(at(item("zharoubing", "zharoubing3_hanbao_zhizuo")));  // while the first flies
     EXPECT_EQ(ui->getChildrenCount(), before + 1);
     game.wait(0.4f);
     EXPECT_EQ(slot("zharoubing"), "zharoubing1_hanbao_zhizuo.png");
+    // It flew straight to where its slot shows it: no jump as it lands.
+    const eng::Vec2 landed = at(onDish("zharoubing")->getChildren()[0]);
+    const eng::Vec2 from = at(item("zharoubing", kPatty1));
+    const eng::Vec2 way = landed - from, seen = flying - from;
+    EXPECT_NEAR(way.x * seen.y - way.y * seen.x, 0.f, 2.f * way.length()) << "on its way to the slot";
     const std::vector<std::string> sounds = game.sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "liftbutton.mp3"), 3) << "picked, refused, placed";
     game.tap(at(item("zharoubing", "zharoubing2_hanbao_zhizuo")));
@@ -537,6 +559,52 @@ TEST_F(HamburgerTest, SauceIsPaintedAtTheNozzleAndATapReplacesItWithTheWholeSauc
     game.wait(0.3f);
     EXPECT_FLOAT_EQ(bottle1->getScale(), 1.f);
     EXPECT_TRUE(claims(at(bottle2)));
+}
+
+// A bottle pulled up and rubbed over the middle of a full burger squeezes sauce there: the sauce
+// lies over the fillings, not only above the top one.
+TEST_F(HamburgerTest, SauceComesWhereABottleIsRubbedOverTheBurger) {
+    toTopping();
+    const std::pair<const char*, const char*> fillings[] = {{"zharoubing", kPatty1},
+                                                            {"nailao", "nailao2_hanbao_zhizuo"},
+                                                            {"peigen", "pengen1_hanbao_zhizuo"},
+                                                            {"shucai", "shucai1_hanbao_zhizuo"}};
+    for (const auto& [page, name] : fillings) {
+        game.tap(at(item(page, name)));
+        game.wait(0.6f);
+        game.tap(rightArrow());
+        game.wait(1.05f);
+    }
+    // The burger's middle: halfway between the bottom half's cut face and the top filling.
+    const float face = drawnY(onDish(kToastedBottom), true);
+    const float top = drawnY(onDish("shucai")->getChildren()[0], true);
+    const eng::Vec2 middle{at(onDish(kToastedBottom)).x, (face + top) * 0.5f};
+    auto mustard = [this, &middle] {
+        const std::vector<uint8_t> frame = game.render();
+        int n = 0;
+        for (int y = 0; y < 1024; ++y)
+            for (int x = static_cast<int>(middle.x) - 120; x < static_cast<int>(middle.x) + 120; ++x) {
+                const uint8_t* p = &frame[(static_cast<std::size_t>(y) * 768 + x) * 4];
+                n += std::abs(p[0] - 0xf2) < 12 && std::abs(p[1] - 0xc2) < 12 && p[2] < 12;
+            }
+        return n;
+    };
+    const int before = mustard();
+    // The bottle held by its middle, tilted: the finger a little above and right of the burger's middle.
+    const float k = 140 * 0.5f * 0.70710677f * 0.5f;
+    const eng::Vec2 finger = middle + eng::Vec2(k, k);
+    const eng::Vec2 bottle = at(item("jiang", "jiangpingzi2_hanbao_zhizuo"));
+    game.down(bottle);
+    game.frames(1);
+    game.move(bottle + eng::Vec2(3, 3));
+    for (int i = 0; i <= 20; ++i) {
+        game.frames(1);
+        game.move(finger + eng::Vec2(-50.f + 5.f * i, 0));
+    }
+    game.up(finger + eng::Vec2(50, 0));
+    game.wait(0.5f);
+    EXPECT_GT(paintedPixels("jiangtouming.png"), 1000);
+    EXPECT_GT(mustard() - before, 800) << "mustard over the fillings in the drawn frame";
 }
 
 // --- broken layouts ---------------------------------------------------------------------------

@@ -129,6 +129,7 @@ TEST_F(SandwichTest, TheLeverToastsOnceAndTheToastComesUpAfterFiveSeconds) {
     EXPECT_EQ(room()->getClickTargetNode(), lever);
     game.up(at(lever));
     EXPECT_FALSE(room()->isSwitchArmed());
+    EXPECT_TRUE(heard("liftbutton.mp3")) << "the press that toasts clicks";
     EXPECT_EQ(room()->getHint().sprite(), nullptr);
     eng::Node* browning1 = table("mianbaopian1_1_sanmingzhi_zhizuo");
     eng::Node* browning2 = table("mianbaopian2_1_sanmingzhi_zhizuo");
@@ -160,7 +161,6 @@ TEST_F(SandwichTest, TheLeverToastsOnceAndTheToastComesUpAfterFiveSeconds) {
     EXPECT_FALSE(browning2->isVisible());
     game.wait(0.5f);
     EXPECT_EQ(steam(), nullptr) << "the steam is gone after 4 s";
-    EXPECT_TRUE(heard("liftbutton.mp3") == false);
 
     game.tap(at(lever));
     game.wait(0.6f);
@@ -168,6 +168,29 @@ TEST_F(SandwichTest, TheLeverToastsOnceAndTheToastComesUpAfterFiveSeconds) {
     EXPECT_EQ(lever->getPosition(), eng::Vec2(384.f, 573.5f)) << "the second press does not toast again";
     EXPECT_EQ(steam(), nullptr);
     EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+}
+
+// A child pushes the lever down with a slide: a press that moves down on the lever toasts, one
+// that slides up or away to the side does not.
+TEST_F(SandwichTest, APressSlidingDownTheLeverToasts) {
+    struct Case {
+        eng::Vec2 by;
+        bool toasts;
+    };
+    for (const Case& c : {Case{{0, -60}, true}, Case{{15, -140}, true}, Case{{0, 60}, false}, Case{{80, 0}, false}}) {
+        SCOPED_TRACE(testing::Message() << "slide " << c.by.x << ", " << c.by.y);
+        start();
+        const eng::Vec2 from = at(table(kLever));
+        game.down(from);
+        game.move(from + c.by * 0.5f);
+        game.move(from + c.by);
+        game.up(from + c.by);
+        EXPECT_EQ(room()->isSwitchArmed(), !c.toasts);
+        EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+        game.wait(5.3f);
+        EXPECT_EQ(table(kToast1)->isVisible(), c.toasts);
+        EXPECT_EQ(table(kToast2)->isVisible(), c.toasts);
+    }
 }
 
 // --- the toast onto the plate -----------------------------------------------------------------

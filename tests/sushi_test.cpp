@@ -453,6 +453,32 @@ TEST_F(SushiTest, AKnifeTapNeverEndsTheCuttingAndTheLiftAfterTheLastCutBringsThe
 
 // --- toppings ------------------------------------------------------------------------------------
 
+// The cut pieces show the fillings that were rolled in, and nothing for a page left empty.
+TEST_F(SushiTest, ThePiecesShowTheFillingsRolledIn) {
+    toFillings();
+    game.tap(at(item("shucaitiao", "shucaitiao2_shousi_zhizuo")));
+    game.wait(0.6f);
+    turnRight(2);
+    game.tap(at(item("zalei", "zalei3_shousi_zhizuo")));
+    game.wait(0.6f);
+    game.tap(rightArrow());  // no meat: past the last page
+    game.wait(3.05f);
+    cutAll();
+    game.wait(1.05f + 0.5f);
+    for (const char* piece : kPieces) {
+        SCOPED_TRACE(piece);
+        eng::Node* vegetable = stage({"4", piece, "shucai_kuai"});
+        eng::Node* meat = stage({"4", piece, "rou_kuai"});
+        eng::Node* other = stage({"4", piece, "zalei_kuai"});
+        ASSERT_TRUE(vegetable && meat && other);
+        EXPECT_TRUE(vegetable->isVisible());
+        EXPECT_EQ(pictureOf(vegetable), "kuai_shucaitiao2_shousi_zhizuo.png");
+        EXPECT_TRUE(other->isVisible());
+        EXPECT_EQ(pictureOf(other), "kuai_zalei3_shousi_zhizuo.png");
+        EXPECT_FALSE(meat->isVisible());
+    }
+}
+
 TEST_F(SushiTest, DuringTheToppingsScrollAnItemCanBePicked) {
     toCutting();
     cutAll();

@@ -1,5 +1,7 @@
 #include "workshops/ButtonMediator.h"
 
+#include <algorithm>
+
 #include "app/ADManager.h"
 #include "app/GameMain.h"
 #include "app/MenuLayer.h"
@@ -7,6 +9,7 @@
 #include "framework/GameReaderManager.h"
 #include "platform/Actions.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "workshops/SkeletonSteps.h"
 #include "workshops/WorkshopKit.h"
 
@@ -31,6 +34,19 @@ bool isHalf(const std::string& name) { return isRawHalf(name) || isToastedHalf(n
 
 // The belt's trays and panel are never picked or dragged.
 bool isBeltBackground(const std::string& name) { return name == "panzi_gongjulan_zhizuo" || name == "gongjulan_zhizuo"; }
+
+// The height in `space` of a sprite's highest (or lowest) drawn pixel row; of its middle when its
+// picture draws nothing.
+float drawnEdgeIn(const eng::Node* space, const eng::Sprite* sprite, bool top) {
+    const eng::Size size = sprite->getContentSize();
+    float y = size.height * 0.5f;
+    if (const eng::Texture* texture = sprite->getTexture()) {
+        const eng::Texture::Box& box = texture->contentBox();
+        if (box.x1 > box.x0 && texture->getPixelsHigh() > 0)
+            y = size.height * (1.f - static_cast<float>(top ? box.y0 : box.y1) / texture->getPixelsHigh());
+    }
+    return space->convertToNodeSpace(sprite->convertToWorldSpace({size.width * 0.5f, y})).y;
+}
 
 }  // namespace
 
@@ -421,6 +437,7 @@ void ButtonMediator::onHanBaoScaleAction() {
 void ButtonMediator::scheduleUpdate(float) {
     if (!dishReady) return;
     unschedule(kDishReadyKey);
+    fitSauceToStack();
     onHanBaoUiAction(true);
     if (eng::Node* root = belt.root()) root->setVisible(true);
 }
@@ -451,6 +468,7 @@ void ButtonMediator::placeTopping(const ToppingGroup& group, eng::Node* node) {
     if (!node) return;
     setHanBaoPng(node->getName());
     toppings.place(GameReaderManager::getNodeFromParent(dishGroup(), group.holder), node, group);
+    fitSauceToStack();
 }
 
 void ButtonMediator::addZhaRou(eng::Node* node, bool, eng::Touch*) { placeTopping(kToppings[0], node); }
@@ -463,7 +481,42 @@ void ButtonMediator::flyTopping(const ToppingGroup& group, eng::Node* node,
     if (!node) return;
     setHanBaoPng(node->getName());
     eng::RefPtr<eng::Node> keep(node);
-    toppings.fly(readerUINode, node, group, [this, keep, place] { (this->*place)(keep.get(), false, nullptr); });
+    // The piece flies to where its slot shows it, so it does not jump as it lands.
+    ToppingGroup toItsSlot = group;
+    eng::Node* slot = GameReaderManager::getNodeFromParent(dishGroup(), group.holder);
+    if (slot && readerUINode) toItsSlot.point = readerUINode->convertToNodeSpace(slot->convertToWorldSpace(eng::Vec2()));
+    toppings.fly(readerUINode, node, toItsSlot, [this, keep, place] { (this->*place)(keep.get(), false, nullptr); });
+}
+
+// --- the stack ------------------------------------------------------------------------------
+
+float ButtonMediator::stackTop() const {
+    eng::Node* group = dishGroup();
+    auto* bottom = dynamic_cast<eng::Sprite*>(GameReaderManager::getNodeFromParent(group, kToastedBottom));
+    if (!group || !bottom) return 0.f;
+    float top = drawnEdgeIn(group, bottom, true);
+    for (const ToppingGroup& g : kToppings) {
+        eng::Node* slot = GameReaderManager::getNodeFromParent(group, g.holder);
+        if (!slot) continue;
+        for (eng::Node* piece : slot->getChildren())
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(piece); sprite && sprite->isVisible())
+                top = std::max(top, drawnEdgeIn(group, sprite, true));
+    }
+    return top;
+}
+
+// The sauce lies over what the burger holds, from the bottom half's cut face to the top of the
+// stack, so it never hangs above a burger with few fillings.
+void ButtonMediator::fitSauceToStack() {
+    eng::Node* group = dishGroup();
+    auto* layer = GameReaderManager::getSpriteFromParent(group, kSauceLayer);
+    auto* bottom = dynamic_cast<eng::Sprite*>(GameReaderManager::getNodeFromParent(group, kToastedBottom));
+    if (!layer || !bottom || layer->getContentSize().height <= 0.f) return;
+    const float from = drawnEdgeIn(group, bottom, true) - kSauceBelowFace;
+    const float to = std::max(stackTop() + kSauceAboveTop, from + kSauceLeast);
+    layer->setAnchorPoint({0.5f, 0.f});
+    layer->setPositionY(from);
+    layer->setScaleY((to - from) / layer->getContentSize().height);
 }
 
 void ButtonMediator::addZhaRouAction(eng::Node* node) { flyTopping(kToppings[0], node, &ButtonMediator::addZhaRou); }
@@ -474,7 +527,10 @@ void ButtonMediator::AddShuCaiAction(eng::Node* node) { flyTopping(kToppings[3],
 // --- sauce ----------------------------------------------------------------------------------
 
 void ButtonMediator::toolsJiang(eng::Touch* touch) { tools.paint(this, dishGroup(), touch); }
-void ButtonMediator::DaubShow(eng::Node*) { tools.fill(dishGroup(), getClickTargetNode()); }
+void ButtonMediator::DaubShow(eng::Node*) {
+    tools.fill(dishGroup(), getClickTargetNode());
+    fitSauceToStack();
+}
 void ButtonMediator::DaubToolsMove() { tools.sendAway([this] { RemoveDaubTools(); }); }
 
 // The bottle grows back onto the belt; touches are taken again once it is back.
@@ -488,7 +544,12 @@ void ButtonMediator::onHanBaoUpMove() {
         onHanBaoAllMove();
         return;
     }
-    top->runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::MoveTo::create(0.5f, kTopOnStack),
+    // The top half rests on what the stack holds: at its full height where the stack is full,
+    // lower over fewer fillings, on the bottom half over none.
+    float y = kTopOnStack.y;
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(top))
+        y = std::min(y, stackTop() - kTopSinksIn + top->getPositionY() - drawnEdgeIn(dishGroup(), sprite, false));
+    top->runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::MoveTo::create(0.5f, {kTopOnStack.x, y}),
                                          eng::CallFunc::create([this] { onHanBaoAllMove(); })));
 }
 

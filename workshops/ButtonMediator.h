@@ -123,6 +123,9 @@ private:
     // Toasting, started by the lift off the pressed switch.
     void toast();
     void placeTopping(const ToppingGroup& group, eng::Node* node);
+    // The top of the bottom half and the fillings on it, in the dish group's space.
+    float stackTop() const;
+    void fitSauceToStack();
     void flyTopping(const ToppingGroup& group, eng::Node* node,
                     void (ButtonMediator::*place)(eng::Node*, bool, eng::Touch*));
 

@@ -70,8 +70,15 @@ inline constexpr eng::Vec2 kToasterLeaves{-500.f, 0.f};
 inline constexpr eng::Vec2 kPlateTopping{383.f, 510.5f};
 inline constexpr eng::Vec2 kBottomTopping{219.f, 172.f};
 inline constexpr eng::Vec2 kTopTopping{644.5f, 292.f};
-// Closing: the top half onto the stack, then the whole burger to the middle of the plate.
+// Closing: the top half onto the stack, then the whole burger to the middle of the plate. The top
+// half comes down to here over a full stack and rests lower, sunk in this much, on a lower one.
 inline constexpr eng::Vec2 kTopOnStack{218.5f, 340.5f};
+inline constexpr float kTopSinksIn = 8.f;
+// The sauce reaches a little below the bottom half's cut face and above the top filling, and is
+// never thinner than this.
+inline constexpr float kSauceBelowFace = 6.f;
+inline constexpr float kSauceAboveTop = 6.f;
+inline constexpr float kSauceLeast = 24.f;
 inline constexpr eng::Vec2 kBurgerToMiddle{104.f, 0.f};
 inline constexpr int kCaptureWidth = 460;
 inline constexpr int kCaptureHeight = 522;
@@ -93,8 +100,8 @@ inline const PaintingTool kSauceBottles[] = {
      "_jiangpingzi3_2_hanbao_zhizuo.png", &kSaucePath, 6, 45.f, 3.f, true, 1.f, 0.5f},
 };
 
-// Every tapped topping flies to one point over the burger; its picture is its own name. Patties
-// and cheese fly above the rest.
+// A tapped topping flies to its slot (this point only when the slot is missing); its picture is its
+// own name. Patties and cheese fly above the rest.
 inline constexpr eng::Vec2 kToppingPoint{264.f, 577.5f};
 inline constexpr ToppingGroup kPatties{"zharoubing", "zharoubing", kToppingPoint, ToppingGroup::Place::ChildSprite,
                                        true, 1.f, false, 2};

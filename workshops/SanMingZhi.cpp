@@ -213,6 +213,18 @@ void SanMingZhi::decodeGameEffect(eng::Touch* touch) {
 }
 
 void SanMingZhi::touchEnd(eng::Touch* touch) {
+    // A child pushes a lever down: a press that slides down on the lever toasts as a tap does.
+    eng::Node* lever = table(kLever);
+    if (lever && switchArmed && getClickTargetNode() == lever && !getDropTargetNode()) {
+        const eng::Vec2 lift = touch->getLocation();
+        if (touches.isTap(lift) || lift.y < touches.downPoint().y) {
+            touches.lifted();
+            onMianBaoJiAction();
+            hint.removeLater(0.5f);
+            setClickTargetNode(nullptr);
+            return;
+        }
+    }
     // A carried filling lands when it is lifted over its holder; its copy is already on its way
     // home otherwise. Toast lands only while it is moved.
     eng::Node* picked =
@@ -231,9 +243,7 @@ void SanMingZhi::touchEnd(eng::Touch* touch) {
         setClickTargetNode(nullptr);
         return;
     }
-    if (picked == table(kLever) && switchArmed) {
-        onMianBaoJiAction();
-    } else if (picked == belt.rightArrow()) {
+    if (picked == belt.rightArrow()) {
         if (belt.beforeLastPage())
             decodePage(true);
         else
@@ -287,6 +297,7 @@ void SanMingZhi::addZaLeiAction(eng::Node* node) { flyFilling(kToppings[4], node
 void SanMingZhi::onMianBaoJiAction() {
     switchArmed = false;
     hint.remove();
+    WorkshopKit::playEffect("liftbutton.mp3");
     if (eng::Node* toaster = table(kToaster))
         toaster->runAction(eng::Sequence::create(eng::DelayTime::create(kSteamDelay),
                                                  eng::CallFunc::create([this] { addKaoXiangJiEffect(); })));

@@ -384,10 +384,25 @@ void ShouSi::showPieces() {
     group->setPositionX(group->getPositionX() - kPiecesFromLeft);
     group->runAction(eng::MoveTo::create(0.5f, {0.f, y}));
     setShown(stage.at(kBoard), false);
+    showFillingsInPieces();
     eng::Node* strip = belt.strip();
     for (const char* page : kFillingPages) setShown(GameReaderManager::getNodeFromParent(strip, page), false);
     for (const char* page : kToppingPages) setShown(GameReaderManager::getNodeFromParent(strip, page), true);
     ShouSiUIAction(false);
+}
+
+void ShouSi::showFillingsInPieces() {
+    for (const PieceFilling& filling : kPieceFillings) {
+        const auto* holder = dynamic_cast<const eng::Sprite*>(stage.at(filling.holder));
+        const std::string placed = holder ? holder->getFileName() : "";
+        const bool rolledIn = !placed.empty() && placed != kEmptyFillingHolder;
+        for (const char* piece : kPieceNames) {
+            eng::Node* square = WorkshopKit::child(pieces(), {piece, filling.square});
+            if (!square) continue;
+            square->setVisible(rolledIn);
+            if (rolledIn) WorkshopKit::setPicture(square, "kuai" + placed);
+        }
+    }
 }
 
 // --- ingredient variants --------------------------------------------------------------------

@@ -109,6 +109,8 @@ private:
     bool allLinesCut() const;
     // After the last cut: the pieces slide in and the toppings' belt comes.
     void showPieces();
+    // Every piece shows the cross-section of each filling rolled in, and none of the others.
+    void showFillingsInPieces();
 
     WorkshopStage stage;
     ToolBelt belt;

@@ -111,4 +111,14 @@ inline const GroupHolders kGroupHolders[] = {
 };
 static_assert(std::size(kGroupHolders) == std::size(kToppings));
 
+// The cut pieces show what was rolled in: each filling holder's picture gives, with "kuai" before
+// it, the filling's cross-section on every piece; a holder still empty shows none.
+inline constexpr const char* kEmptyFillingHolder = "tianliaotouming_shousi_zhizuo.png";
+struct PieceFilling {
+    const char* holder;  // below the dish stage
+    const char* square;  // below each piece
+};
+inline constexpr PieceFilling kPieceFillings[] = {{"2/shucai", "shucai_kuai"}, {"2/rou", "rou_kuai"}, {"2/zalei", "zalei_kuai"}};
+inline constexpr const char* kPieceNames[] = {"shousi", "shousi_Copy", "shousi_Copy_0", "shousi_Copy_1"};
+
 }  // namespace sushi

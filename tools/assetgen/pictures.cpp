@@ -226,7 +226,14 @@ bool drawSymbol(cairo_t* cr, const std::string& symbol, const Rgba& ink) {
     } else if (symbol == "refresh") {
         symbolCircleArrow(cr, lw * 1.1, true);
     } else if (symbol == "again") {
-        symbolCircleArrow(cr, lw * 1.1, false);
+        // A covered dish, as on the food choice's counter: not the refresh button's arrow.
+        cairo_arc(cr, 0, 0.22, 0.5, kPi, 2 * kPi);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        roundedRect(cr, -0.62, 0.24, 1.24, 0.14, 0.07);
+        cairo_fill(cr);
+        cairo_arc(cr, 0, -0.34, 0.1, 0, 2 * kPi);
+        cairo_fill(cr);
     } else if (symbol == "sound_on") {
         symbolSpeaker(cr);
         cairo_set_line_width(cr, lw * 0.8);
