@@ -43,19 +43,6 @@ void setShown(eng::Node* node, bool shown) {
     if (node) node->setVisible(shown);
 }
 
-// Centres a capture's sprite on the part of its picture that was drawn on (captures have empty
-// margins of their own) and returns the scale that fits that part into `room`, at most `largest`.
-float centreOnDrawnPart(eng::Sprite* sprite, const eng::Size& room, float largest) {
-    const eng::Texture* texture = sprite->getTexture();
-    const eng::Texture::Box& box = texture ? texture->contentBox() : eng::Texture::Box{};
-    if (box.x1 <= box.x0) return std::min(1.f, largest);
-    const float w = static_cast<float>(texture->getPixelsWide());
-    const float h = static_cast<float>(texture->getPixelsHigh());
-    sprite->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
-    const float toPoints = sprite->getContentSize().width / w;
-    return std::min({largest, room.width / ((box.x1 - box.x0) * toPoints), room.height / ((box.y1 - box.y0) * toPoints)});
-}
-
 }  // namespace
 
 PingXuan* PingXuan::create() { return eng::createAutoreleased<PingXuan>(); }
@@ -232,7 +219,7 @@ void PingXuan::buildEntry(const EntryRecipe& recipe, bool upper) {
         eng::Sprite* entry = eng::Sprite::createWithTexture(texture);
         // The drawn part of the capture sits in the middle of the card, at its own size or smaller
         // to fit the card's room for it.
-        const float scale = centreOnDrawnPart(entry, kEntryRoom, 1.f);
+        const float scale = GameOther::centreOnDrawnPart(entry, kEntryRoom, 1.f);
         entry->setScale(scale);
         entry->setScaleY(-scale);
         if (holder) holder->addChild(entry);
@@ -395,7 +382,7 @@ void PingXuan::addBianDangHe(eng::Node* place) {
         box->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
         // The capture holds the box in a corner at a little over half its size: the box itself is
         // centred on the place and drawn a little larger than a contestant's.
-        const float scale = centreOnDrawnPart(box, kHeroRoom, std::numeric_limits<float>::max());
+        const float scale = GameOther::centreOnDrawnPart(box, kHeroRoom, std::numeric_limits<float>::max());
         box->setScale(scale);
         box->setScaleY(-scale);
         place->addChild(box);

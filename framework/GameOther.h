@@ -56,9 +56,12 @@ public:
     // where the child sits; mode 2: two levels below each child (a box's compartments and their
     // contents); mode 3: the visible children. Other modes copy no children. Null for no source.
     static eng::Sprite* cloneSprite(eng::Sprite* sprite, int mode);
+    // Centres a capture's sprite on the part of its picture that was drawn on (captures have empty
+    // margins of their own) and returns the scale that fits that part into `room`, at most `largest`.
+    static float centreOnDrawnPart(eng::Sprite* sprite, const eng::Size& room, float largest);
     // A new, unattached sprite of a captured picture (a render target's texture, kept bottom row
-    // first) shown upright, anchored on the middle of its drawn part and scaled so that the drawn
-    // part fits the room given, at most at its own size. Null without a texture.
+    // first) shown upright, centred on its drawn part and scaled so that the drawn part fits the
+    // room given, at most at its own size. Null without a texture.
     static eng::Sprite* fitCapture(eng::Texture* capture, const eng::Size& room);
     // Puts the "getfree.png" badge on the node while a rewarded video is ready; once per node.
     static void setRewardLockSprite(eng::Node* node);

@@ -83,18 +83,21 @@ bool GameOther::isRewardLock(const eng::Node* node) {
     return node && node->getChildByName(kRewardLockName) != nullptr;
 }
 
+float GameOther::centreOnDrawnPart(eng::Sprite* sprite, const eng::Size& room, float largest) {
+    const eng::Texture* texture = sprite->getTexture();
+    const eng::Texture::Box& box = texture ? texture->contentBox() : eng::Texture::Box{};
+    if (box.x1 <= box.x0) return std::min(1.f, largest);
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    sprite->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
+    const float toPoints = sprite->getContentSize().width / w;
+    return std::min({largest, room.width / ((box.x1 - box.x0) * toPoints), room.height / ((box.y1 - box.y0) * toPoints)});
+}
+
 eng::Sprite* GameOther::fitCapture(eng::Texture* capture, const eng::Size& room) {
     if (!capture) return nullptr;
     eng::Sprite* sprite = eng::Sprite::createWithTexture(capture);
-    float scale = 1.f;
-    const eng::Texture::Box& box = capture->contentBox();
-    if (box.x1 > box.x0) {
-        const float w = static_cast<float>(capture->getPixelsWide());
-        const float h = static_cast<float>(capture->getPixelsHigh());
-        sprite->setAnchorPoint({(box.x0 + box.x1) * 0.5f / w, 1.f - (box.y0 + box.y1) * 0.5f / h});
-        const float toPoints = sprite->getContentSize().width / w;
-        scale = std::min({scale, room.width / ((box.x1 - box.x0) * toPoints), room.height / ((box.y1 - box.y0) * toPoints)});
-    }
+    const float scale = centreOnDrawnPart(sprite, room, 1.f);
     sprite->setScale(scale);
     sprite->setScaleY(-scale);
     return sprite;

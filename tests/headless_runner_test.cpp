@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Image.h"
 
@@ -28,6 +29,12 @@ std::string readText(const fs::path& path) {
     return s.str();
 }
 
+// bento, or bento-headless in a build without the window.
+fs::path runner() {
+    const fs::path bento = fs::path(BENTO_BINARY_DIR) / "bento";
+    return fs::exists(bento) ? bento : fs::path(BENTO_BINARY_DIR) / "bento-headless";
+}
+
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +47,7 @@ protected:
 
     // Runs bento --headless on the script text with the extra arguments.
     RunResult run(const std::string& script, const std::string& extra = "") {
-        const fs::path bento = fs::path(BENTO_BINARY_DIR) / "bento";
+        const fs::path bento = runner();
         if (!fs::exists(bento)) return {};
         std::ofstream(dir_ / "script.txt") << script;
         const std::string cmd = "\"" + bento.string() + "\" --headless --assets \"" + assets_ + "\" --script \"" +
@@ -54,7 +61,7 @@ protected:
         r.err = readText(dir_ / "stderr");
         return r;
     }
-    bool haveRunner() const { return fs::exists(fs::path(BENTO_BINARY_DIR) / "bento"); }
+    bool haveRunner() const { return fs::exists(runner()); }
 
     fs::path dir_;
     std::string assets_ = BENTO_ASSET_DIR;
@@ -92,11 +99,33 @@ TEST_F(HeadlessRunnerTest, ScriptErrorsNameTheLineAndStopTheScript) {
 
 TEST_F(HeadlessRunnerTest, MissingScriptFileIsAnError) {
     if (!haveRunner()) GTEST_SKIP() << "no runner in this build";
-    const std::string cmd = "\"" + (fs::path(BENTO_BINARY_DIR) / "bento").string() +
-                            "\" --headless --script \"" + (dir_ / "nosuch.txt").string() + "\" > /dev/null 2>&1";
+    const std::string cmd = "\"" + runner().string() + "\" --headless --script \"" + (dir_ / "nosuch.txt").string() + "\" > /dev/null 2>&1";
     const int raw = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+
+// bento --headless and bento-headless are the same runner; started from elsewhere without
+// --assets, each finds the pack beside itself.
+TEST_F(HeadlessRunnerTest, BothProgramsPlayTheSameWithThePackBesideThem) {
+    std::ofstream(dir_ / "script.txt") << "wait 3.3\ntap-node begin4_start\nwait 2\ndump\n";
+    std::vector<std::string> outs;
+    for (const char* program : {"bento", "bento-headless"}) {
+        SCOPED_TRACE(program);
+        const fs::path path = fs::path(BENTO_BINARY_DIR) / program;
+        if (!fs::exists(path)) continue;
+        const std::string cmd = "cd \"" + dir_.string() + "\" && \"" + path.string() +
+                                "\" --headless --script script.txt --out out > stdout 2> stderr";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 0) << readText(dir_ / "stderr");
+        outs.push_back(readText(dir_ / "stdout"));
+        EXPECT_NE(outs.back().find("\"room\":6"), std::string::npos) << outs.back();
+    }
+    ASSERT_FALSE(outs.empty()) << "no runner in this build";
+    if (outs.size() == 2) {
+        EXPECT_EQ(outs[0], outs[1]);
+    }
 }
 
 TEST_F(HeadlessRunnerTest, StdoutHoldsOnlyTheDumpsAndShotsHaveTheWindowSize) {

@@ -11,7 +11,7 @@
 
 #include "hosts/common/GameSession.h"
 #include "hosts/common/ScriptRunner.h"
-#include "hosts/headless/DemoScript.h"
+#include "hosts/common/DemoScript.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"

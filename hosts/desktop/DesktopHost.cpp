@@ -12,13 +12,13 @@
 #include <random>
 
 #include "hosts/common/GameSession.h"
+#include "hosts/common/HostLoop.h"
+#include "hosts/common/HostSetup.h"
 #include "hosts/common/PictureFolder.h"
-#include "hosts/desktop/DesktopLoop.h"
 #include "hosts/desktop/DesktopWindow.h"
+#include "hosts/desktop/SdlEvents.h"
 #include "platform/AudioEngine.h"
-#include "platform/Director.h"
 #include "platform/Log.h"
-#include "platform/Scene.h"
 #include "platform/sdl/QuietStderr.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
@@ -53,22 +53,15 @@ std::string newRecordingPath() {
     return std::string("bento-session-") + stamp + ".txt";
 }
 
+// SDL's high-resolution counter, in seconds.
+double performanceSeconds() {
+    static const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond;
+}
+
 void say(const std::string& line) { std::cerr << "bento: " << line << std::endl; }
 
 }  // namespace
-
-bool isAssetPack(const std::string& dir, std::string& why) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        why = "no asset folder " + dir;
-        return false;
-    }
-    if (!fs::is_regular_file(fs::path(dir) / "Default.png", ec) || !fs::is_directory(fs::path(dir) / "layouts", ec)) {
-        why = dir + " is not an asset pack (no Default.png and layouts/ in it)";
-        return false;
-    }
-    return true;
-}
 
 int runDesktop(const CommandLine& options) {
     const eng::LogLevel level = options.logLevel.value_or(eng::LogLevel::Warning);
@@ -115,11 +108,9 @@ int runDesktop(const CommandLine& options) {
             calls.tell = say;
             calls.recordingChanged = [&window](bool on) { window.setRecording(on); };
             calls.newRecordingPath = newRecordingPath;
-            DesktopLoop loop(game, window.width(), window.height(), calls);
+            HostLoop loop(game, window.width(), window.height(), calls, performanceSeconds);
             if (!options.record.empty() && !loop.startRecording(options.record)) status = 1;
 
-            const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-            Uint64 last = SDL_GetPerformanceCounter();
             while (status == 0 && !loop.quitting()) {
                 // Sleep until an event comes or the game has a frame or a timer due.
                 const double sleep = loop.sleepSeconds();
@@ -129,15 +120,12 @@ int runDesktop(const CommandLine& options) {
                 else if (sleep <= 0) got = SDL_PollEvent(&event) == 1;
                 else got = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(sleep * 1000))) == 1;
                 if (got) {
-                    loop.handle(event);
-                    while (SDL_PollEvent(&event)) loop.handle(event);
+                    forwardEvent(event, loop);
+                    while (SDL_PollEvent(&event)) forwardEvent(event, loop);
                 }
-                const Uint64 now = SDL_GetPerformanceCounter();
-                loop.advance(static_cast<double>(now - last) / ticksPerSecond);
-                last = now;
+                loop.tick();
                 if (loop.needsRender()) {
-                    window.draw(eng::Director::getInstance()->getRunningScene());
-                    loop.rendered();
+                    window.show(loop.drawFrame());
                 } else if (loop.needsPresent()) {
                     window.present();
                     loop.presented();

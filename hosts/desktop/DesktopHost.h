@@ -1,18 +1,13 @@
 #pragma once
 
-#include <string>
-
-#include "hosts/headless/HeadlessMain.h"
+#include "hosts/common/CommandLine.h"
 
 namespace host {
 
 // Opens the game's window and runs it in real time until the window closes, the player quits
 // (the exit prompt, Ctrl+Q) or the process is interrupted. Returns the exit status: 1 with one
 // line on stderr when there is no display, the asset folder is not a pack, or a recording cannot
-// be written. Keys are listed in DesktopLoop.h.
+// be written. Keys are listed in hosts/common/HostLoop.h.
 int runDesktop(const CommandLine& options);
-
-// Whether dir holds an asset pack (the logo picture and the layouts); a reason when it does not.
-bool isAssetPack(const std::string& dir, std::string& why);
 
 }  // namespace host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hosts/desktop/Letterbox.h"
+#include "hosts/common/Letterbox.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 
@@ -106,14 +106,13 @@ int DesktopWindow::height() const {
     return h;
 }
 
-void DesktopWindow::draw(eng::Node* scene) {
+void DesktopWindow::show(const eng::Renderer& frame) {
     const int w = static_cast<int>(game_.width), h = static_cast<int>(game_.height);
-    renderer_.render(scene, w, h);
-    // Only what changed goes up to the window; a frame like the last one is not shown again.
-    if (haveFrame_ && !renderer_.frameChanged()) return;
-    const eng::PixelRect changed = haveFrame_ ? renderer_.changedBounds() : eng::PixelRect{0, 0, w, h};
+    if (frame.framebufferWidth() != w || frame.framebufferHeight() != h) return;
+    if (haveFrame_ && !frame.frameChanged()) return;
+    const eng::PixelRect changed = haveFrame_ ? frame.changedBounds() : eng::PixelRect{0, 0, w, h};
     const SDL_Rect rect{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
-    SDL_UpdateTexture(screen_, &rect, renderer_.framebuffer() + changed.y0 * w + changed.x0, w * 4);
+    SDL_UpdateTexture(screen_, &rect, frame.framebuffer() + changed.y0 * w + changed.x0, w * 4);
     haveFrame_ = true;
     present();
 }

@@ -10,10 +10,6 @@
 #include "platform/Renderer.h"
 #include "platform/Types.h"
 
-namespace eng {
-class Node;
-}
-
 namespace host {
 
 class DesktopWindow {
@@ -31,8 +27,9 @@ public:
     int width() const;
     int height() const;
 
-    // Draws the game's scene and shows it.
-    void draw(eng::Node* scene);
+    // Shows a frame the game loop drew: only what changed since the last one goes up to the
+    // window, and a frame like the last one is not shown again.
+    void show(const eng::Renderer& frame);
     // Shows the last frame again (after the window was uncovered or resized).
     void present();
     void toggleFullscreen();
@@ -49,7 +46,6 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* screen_ = nullptr;
-    eng::Renderer renderer_;
     bool haveFrame_ = false;
 };
 

@@ -1,6 +1,9 @@
+// The command line every host of the game reads: the window size, the seed, the asset pack, the
+// script or monkey to play headless, the recording and the log level.
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/Log.h"
@@ -27,14 +30,10 @@ struct CommandLine {
     int scriptLines = 0;
 };
 
-// Log lines at or above the level go to stderr as "[level] tag: text".
-void printLogFrom(eng::LogLevel level);
+// Reads argv[1..argc) into options. Returns an exit status when the program should stop here:
+// 0 after --help, 2 after a bad argument; the usage or one line saying what was wrong went to err.
+std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLine& options, std::ostream& err);
 
-// Checks the asset pack against its manifest and logs each damaged or missing file as an error.
-// A damaged pack still starts, so that the rest of it can be seen.
-void reportPackDamage(const std::string& assetDir);
-
-// Plays a script (or the demo, or the monkey) in simulated time; returns the exit status.
-int runHeadless(const CommandLine& options);
+void printUsage(std::ostream& out);
 
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "hosts/desktop/FrameClock.h"
+#include "hosts/common/FrameClock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,13 @@
-#include "hosts/desktop/DesktopLoop.h"
+#include "hosts/common/HostLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "app/PrintScreenManager.h"
 #include "hosts/common/GameSession.h"
-#include "hosts/desktop/SceneSignature.h"
+#include "hosts/common/SceneSignature.h"
 #include "platform/Director.h"
 #include "platform/Scene.h"
 
@@ -22,12 +23,19 @@ constexpr const char* kPhotoMethods[] = {"savePrintScreen", "sharePrintScreen", 
 
 }  // namespace
 
-DesktopLoop::DesktopLoop(GameSession& game, int windowWidth, int windowHeight, WindowCalls calls)
+double HostLoop::steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+HostLoop::HostLoop(GameSession& game, int windowWidth, int windowHeight, WindowCalls calls, Clock clock)
     : game_(game),
       calls_(std::move(calls)),
+      now_(clock ? std::move(clock) : Clock(steadySeconds)),
+      lastTick_(now_()),
       box_(Letterbox::fit(windowWidth, windowHeight, game.options().window)),
       recorder_(game.options().seed, game.options().window) {
-    // No adverts on the desktop: banners and interstitials are only recorded. The exit prompt and
+    // No adverts in these hosts: banners and interstitials are only recorded. The exit prompt and
     // the rewarded video get real answers, after the event that asked for them.
     game_.host().setAnswer("showMessage", [this] { exitPromptAsked_ = true; });
     game_.host().setAnswer("showCBRewardJNI", [this] { ++rewardsAsked_; });
@@ -36,67 +44,57 @@ DesktopLoop::DesktopLoop(GameSession& game, int windowWidth, int windowHeight, W
         game_.host().setAnswer(method, [this, method] { photoCalls_.push_back(method); });
 }
 
-DesktopLoop::~DesktopLoop() {
+HostLoop::~HostLoop() {
     finish();
     game_.host().setAnswer("showMessage", nullptr);
     game_.host().setAnswer("showCBRewardJNI", nullptr);
     for (const char* method : kPhotoMethods) game_.host().setAnswer(method, nullptr);
 }
 
-void DesktopLoop::tell(const std::string& line) const {
+void HostLoop::tell(const std::string& line) const {
     if (calls_.tell) calls_.tell(line);
 }
 
 // --- events --------------------------------------------------------------------------------------
 
-void DesktopLoop::handle(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: resize(event.window.data1, event.window.data2); break;
-                case SDL_WINDOWEVENT_EXPOSED: presentWanted_ = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: visible_ = false; break;
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    visible_ = true;
-                    presentWanted_ = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: lift(); break;  // its button-up may never come
-                default: break;
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-            // A press on the bars beside the picture touches nothing.
-            if (auto point = box_.toGame(static_cast<float>(event.button.x), static_cast<float>(event.button.y))) {
-                fingerDown_ = true;
-                touch("down", *point);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (fingerDown_)
-                touch("move", box_.toGameClamped(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
-            fingerDown_ = false;
-            touch("up", box_.toGameClamped(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-            break;
-        case SDL_KEYDOWN: keyDown(event.key); break;
-        case SDL_KEYUP: keyUp(event.key); break;
-        default: break;
+void HostLoop::pointerDown(float x, float y) {
+    if (fingerDown_) return;
+    // A press on the bars beside the picture touches nothing.
+    if (auto point = box_.toGame(x, y)) {
+        fingerDown_ = true;
+        touch("down", *point);
     }
 }
 
-void DesktopLoop::resize(int width, int height) {
+void HostLoop::pointerMove(float x, float y) {
+    if (fingerDown_) touch("move", box_.toGameClamped(x, y));
+}
+
+void HostLoop::pointerUp(float x, float y) {
+    if (!fingerDown_) return;
+    fingerDown_ = false;
+    touch("up", box_.toGameClamped(x, y));
+}
+
+void HostLoop::pointerLost() {
+    if (!fingerDown_) return;
+    fingerDown_ = false;
+    touch("up", finger_);
+}
+
+void HostLoop::resize(int width, int height) {
     box_ = Letterbox::fit(width, height, game_.options().window);
     presentWanted_ = true;
 }
 
-void DesktopLoop::touch(const char* verb, eng::Vec2 point) {
+void HostLoop::exposed() { presentWanted_ = true; }
+
+void HostLoop::setVisible(bool visible) {
+    visible_ = visible;
+    if (visible) presentWanted_ = true;
+}
+
+void HostLoop::touch(const char* verb, eng::Vec2 point) {
     finger_ = point;
     const std::string v = verb;
     if (v == "down") events().touchBegan(kFinger, point);
@@ -107,26 +105,18 @@ void DesktopLoop::touch(const char* verb, eng::Vec2 point) {
     answerHost();
 }
 
-void DesktopLoop::lift() {
-    if (!fingerDown_) return;
-    fingerDown_ = false;
-    touch("up", finger_);
-}
-
-void DesktopLoop::keyDown(const SDL_KeyboardEvent& key) {
+void HostLoop::keyDown(const KeyPress& key) {
     if (key.repeat) return;
-    const SDL_Keycode sym = key.keysym.sym;
-    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-    if (ctrl) {
-        if (sym == SDLK_q) quit_ = true;
+    if (key.ctrl) {
+        if (key.key == Key::Q) quit_ = true;
         return;
     }
-    if (key.keysym.mod & (KMOD_ALT | KMOD_GUI)) return;  // the desktop's own shortcuts
-    switch (sym) {
-        case SDLK_F11:
+    if (key.altOrSuper) return;  // the desktop's own shortcuts
+    switch (key.key) {
+        case Key::F11:
             if (calls_.toggleFullscreen) calls_.toggleFullscreen();
             break;
-        case SDLK_F9:
+        case Key::F9:
             if (isRecording()) {
                 stopRecording();
             } else {
@@ -134,12 +124,12 @@ void DesktopLoop::keyDown(const SDL_KeyboardEvent& key) {
                 startRecording(path);
             }
             break;
-        case SDLK_F12: markShot(); break;
-        case SDLK_r: hostEvent({"reward", "1", "2"}); break;
-        case SDLK_t: hostEvent({"reward", "1", "1"}); break;
-        case SDLK_u: hostEvent({"reward", "0", "0"}); break;
-        case SDLK_b: hostEvent({"banner"}); break;
-        case SDLK_f:
+        case Key::F12: markShot(); break;
+        case Key::R: hostEvent({"reward", "1", "2"}); break;
+        case Key::T: hostEvent({"reward", "1", "1"}); break;
+        case Key::U: hostEvent({"reward", "0", "0"}); break;
+        case Key::B: hostEvent({"banner"}); break;
+        case Key::F:
             background_ = !background_;
             hostEvent({background_ ? "background" : "foreground"});
             break;
@@ -147,9 +137,8 @@ void DesktopLoop::keyDown(const SDL_KeyboardEvent& key) {
     }
 }
 
-void DesktopLoop::keyUp(const SDL_KeyboardEvent& key) {
-    const SDL_Keycode sym = key.keysym.sym;
-    if (sym != SDLK_ESCAPE && sym != SDLK_BACKSPACE && sym != SDLK_AC_BACK) return;
+void HostLoop::keyUp(const KeyPress& key) {
+    if (key.key != Key::Escape && key.key != Key::Backspace && key.key != Key::Back) return;
     // The phone's back key acts when it is let go.
     events().keyPressed(eng::KeyCode::BACK);
     events().keyReleased(eng::KeyCode::BACK);
@@ -158,7 +147,7 @@ void DesktopLoop::keyUp(const SDL_KeyboardEvent& key) {
     answerHost();
 }
 
-void DesktopLoop::hostEvent(const std::vector<std::string>& args) {
+void HostLoop::hostEvent(const std::vector<std::string>& args) {
     if (!game_.hostEvent(args)) return;
     std::string line = "host";
     for (const std::string& a : args) line += " " + a;
@@ -173,7 +162,7 @@ void DesktopLoop::hostEvent(const std::vector<std::string>& args) {
 
 // --- the host's answers ----------------------------------------------------------------------------
 
-void DesktopLoop::answerHost() {
+void HostLoop::answerHost() {
     // Rewards first: a reward asked for in the same frame as the exit prompt is not lost.
     while (rewardsAsked_ > 0) {
         --rewardsAsked_;
@@ -189,16 +178,16 @@ void DesktopLoop::answerHost() {
     }
 }
 
-// There are no videos to watch on the desktop: the reward is granted at once. The game has
+// There are no videos to watch in these hosts: the reward is granted at once. The game has
 // already unlocked the item; the host reports the cache as it stands after one video, one reward
 // fewer, so the badges go when the last one is used.
-void DesktopLoop::grantReward() {
+void HostLoop::grantReward() {
     const int left = std::max(0, rewardCount_ - 1);
     hostEvent({"reward", left > 0 ? "1" : "0", std::to_string(left)});
 }
 
 // Nothing to share or mail with here: the photo stays where it was saved, and the player is told.
-void DesktopLoop::sayWherePhotoIs(const std::string& method) {
+void HostLoop::sayWherePhotoIs(const std::string& method) {
     const std::string& path = PrintScreenManager::getInstance()->getSavedPath();
     if (path.empty()) return;
     tell("photo saved: " + path);
@@ -209,15 +198,23 @@ void DesktopLoop::sayWherePhotoIs(const std::string& method) {
     dialogClosed();
 }
 
-void DesktopLoop::dialogClosed() {
+void HostLoop::dialogClosed() {
     // The game did not see the time the dialog stood open, and the window shows it again.
     clock_.discard();
+    lastTick_ = now_();
     presentWanted_ = true;
 }
 
 // --- time and frames -----------------------------------------------------------------------------
 
-int DesktopLoop::advance(double seconds) {
+int HostLoop::tick() {
+    const double now = now_();
+    const double seconds = now - lastTick_;
+    lastTick_ = now;
+    return advance(seconds);
+}
+
+int HostLoop::advance(double seconds) {
     eng::Director* d = director();
     const bool rest = d->isAtRest();
     const double timer = d->secondsToNextTimer();
@@ -242,14 +239,21 @@ int DesktopLoop::advance(double seconds) {
     return n;
 }
 
-void DesktopLoop::rendered() {
+const eng::Renderer& HostLoop::drawFrame() {
+    const eng::Size size = game_.options().window;
+    renderer_.render(director()->getRunningScene(), static_cast<int>(size.width), static_cast<int>(size.height));
+    rendered();
+    return renderer_;
+}
+
+void HostLoop::rendered() {
     renderWanted_ = false;
     presentWanted_ = false;
     shownSignature_ = sceneSignature(director()->getRunningScene());
     ++renders_;
 }
 
-double DesktopLoop::sleepSeconds() const {
+double HostLoop::sleepSeconds() const {
     if (quit_ || needsRender() || needsPresent()) return 0;
     eng::Director* d = director();
     if (!d->isAtRest()) return clock_.untilNextFrame();
@@ -261,7 +265,7 @@ double DesktopLoop::sleepSeconds() const {
 
 // --- recording -----------------------------------------------------------------------------------
 
-bool DesktopLoop::startRecording(const std::string& path) {
+bool HostLoop::startRecording(const std::string& path) {
     if (isRecording()) return true;
     std::string error;
     if (!recorder_.startFile(path, error)) {
@@ -273,7 +277,7 @@ bool DesktopLoop::startRecording(const std::string& path) {
     return true;
 }
 
-void DesktopLoop::stopRecording() {
+void HostLoop::stopRecording() {
     if (!isRecording()) return;
     const std::string path = recorder_.path();
     recorder_.stopFile(game_.state());
@@ -281,14 +285,14 @@ void DesktopLoop::stopRecording() {
     if (calls_.recordingChanged) calls_.recordingChanged(false);
 }
 
-void DesktopLoop::markShot() {
+void HostLoop::markShot() {
     const std::string name = "shot-" + std::to_string(++shots_) + ".png";
     recorder_.command("shot " + name);
     tell("the recording takes " + name + " here");
 }
 
-void DesktopLoop::finish() {
-    lift();
+void HostLoop::finish() {
+    pointerLost();
     stopRecording();
 }
 

@@ -1,23 +1,13 @@
-// bento: the game in a desktop window, or headless in simulated time (--headless).
+#include "hosts/common/CommandLine.h"
+
 #include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <iostream>
-#include <string>
 
 #include "app/GameScene.h"
 #include "hosts/common/ScriptRunner.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/headless/HeadlessMain.h"
+
+namespace host {
 
 namespace {
-
-void usage() {
-    std::cerr << "usage: bento [--headless] [--window WxH] [--seed N] [--assets DIR] [--script FILE] [--out DIR]\n"
-                 "             [--record FILE] [--log-level debug|info|warning|error]\n"
-                 "       bento --headless --monkey SECONDS [--room N|all] [--script FILE [--script-lines N]] [--seed N]\n"
-                 "             [--window WxH] [--out DIR]\n";
-}
 
 bool parseLogLevel(const std::string& text, eng::LogLevel& level) {
     for (eng::LogLevel l : {eng::LogLevel::Debug, eng::LogLevel::Info, eng::LogLevel::Warning, eng::LogLevel::Error})
@@ -28,38 +18,36 @@ bool parseLogLevel(const std::string& text, eng::LogLevel& level) {
     return false;
 }
 
-// The asset pack sits beside the executable unless --assets says otherwise.
-std::string defaultAssets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "assets";
-    return (exe.parent_path() / "assets").string();
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    host::CommandLine options;
+void printUsage(std::ostream& out) {
+    out << "usage: bento [--headless] [--window WxH] [--seed N] [--assets DIR] [--script FILE] [--out DIR]\n"
+           "             [--record FILE] [--log-level debug|info|warning|error]\n"
+           "       bento --headless --monkey SECONDS [--room N|all] [--script FILE [--script-lines N]] [--seed N]\n"
+           "             [--window WxH] [--out DIR]\n";
+}
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLine& options, std::ostream& err) {
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& to) {
             if (i + 1 >= argc) return false;
-            out = argv[++i];
+            to = argv[++i];
             return true;
         };
         std::string v;
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--window" && value(v)) {
-            if (!host::parseWindowSize(v, options.window)) {
-                std::cerr << "bento: bad window size '" << v << "' (WxH)\n";
+            if (!parseWindowSize(v, options.window)) {
+                err << "bento: bad window size '" << v << "' (WxH)\n";
                 return 2;
             }
         } else if (arg == "--seed" && value(v)) {
             unsigned seed = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), seed);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-                std::cerr << "bento: bad seed '" << v << "'\n";
+                err << "bento: bad seed '" << v << "'\n";
                 return 2;
             }
             options.seed = seed;
@@ -74,7 +62,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--log-level" && value(v)) {
             eng::LogLevel level;
             if (!parseLogLevel(v, level)) {
-                std::cerr << "bento: bad log level '" << v << "' (debug, info, warning or error)\n";
+                err << "bento: bad log level '" << v << "' (debug, info, warning or error)\n";
                 return 2;
             }
             options.logLevel = level;
@@ -82,14 +70,14 @@ int main(int argc, char** argv) {
             double seconds = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), seconds);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds > 0) || seconds > 1e7) {
-                std::cerr << "bento: bad monkey time '" << v << "' (simulated seconds)\n";
+                err << "bento: bad monkey time '" << v << "' (simulated seconds)\n";
                 return 2;
             }
             options.monkeySeconds = seconds;
         } else if (arg == "--script-lines" && value(v)) {
             auto r = std::from_chars(v.data(), v.data() + v.size(), options.scriptLines);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || options.scriptLines < 0) {
-                std::cerr << "bento: bad line count '" << v << "'\n";
+                err << "bento: bad line count '" << v << "'\n";
                 return 2;
             }
         } else if (arg == "--room" && value(v)) {
@@ -98,26 +86,20 @@ int main(int argc, char** argv) {
             if (v == "all") {
                 options.monkeyAllRooms = true;
             } else if (r.ec != std::errc() || r.ptr != v.data() + v.size() || room < 0 || room > kRoomContest) {
-                std::cerr << "bento: bad room '" << v << "' (0.." << kRoomContest << " or all)\n";
+                err << "bento: bad room '" << v << "' (0.." << kRoomContest << " or all)\n";
                 return 2;
             } else {
                 options.monkeyRoom = room;
             }
         } else if (arg == "--help" || arg == "-h") {
-            usage();
+            printUsage(err);
             return 0;
         } else {
-            usage();
+            printUsage(err);
             return 2;
         }
     }
-    if (options.assets.empty()) options.assets = defaultAssets();
-    if (options.headless) {
-        if (!options.record.empty()) {
-            std::cerr << "bento: --record records the window; a headless run is a script already\n";
-            return 2;
-        }
-        return host::runHeadless(options);
-    }
-    return host::runDesktop(options);
+    return std::nullopt;
 }
+
+}  // namespace host

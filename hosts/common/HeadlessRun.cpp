@@ -1,4 +1,4 @@
-#include "hosts/headless/HeadlessMain.h"
+#include "hosts/common/HeadlessRun.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,25 +8,14 @@
 #include <vector>
 
 #include "app/GameScene.h"
+#include "hosts/common/DemoScript.h"
 #include "hosts/common/GameSession.h"
+#include "hosts/common/HostSetup.h"
 #include "hosts/common/Monkey.h"
 #include "hosts/common/ScriptRunner.h"
-#include "hosts/headless/DemoScript.h"
 #include "platform/Log.h"
-#include "platform/PackManifest.h"
 
 namespace host {
-
-void printLogFrom(eng::LogLevel level) {
-    eng::setLogSink([level](const eng::LogLine& line) {
-        if (line.level < level) return;
-        std::cerr << "[" << eng::logLevelName(line.level) << "] " << line.tag << ": " << line.text << "\n";
-    });
-}
-
-void reportPackDamage(const std::string& assetDir) {
-    for (const std::string& problem : eng::checkPack(assetDir)) eng::logError("pack", problem);
-}
 
 namespace {
 
@@ -112,6 +101,10 @@ int runMonkeys(const CommandLine& options) {
 }  // namespace
 
 int runHeadless(const CommandLine& options) {
+    if (!options.record.empty()) {
+        std::cerr << "bento: --record records the window; a headless run is a script already\n";
+        return 2;
+    }
     // Log lines go to stderr; stdout carries only what the script asks for.
     printLogFrom(options.logLevel.value_or(eng::LogLevel::Debug));
     reportPackDamage(options.assets);

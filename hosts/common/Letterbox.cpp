@@ -1,4 +1,4 @@
-#include "hosts/desktop/Letterbox.h"
+#include "hosts/common/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>

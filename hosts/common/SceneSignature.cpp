@@ -1,4 +1,4 @@
-#include "hosts/desktop/SceneSignature.h"
+#include "hosts/common/SceneSignature.h"
 
 #include <cstring>
 
