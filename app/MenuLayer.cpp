@@ -267,6 +267,13 @@ void MenuLayer::removeFoldedButtons() {
 
 void MenuLayer::closeMenu() { fold(); }
 
+bool MenuLayer::hasButtonAt(const eng::Vec2& at) const {
+    for (const eng::Sprite* b : {XMenuSprite, _XMenuSprite, homeMenuSprite, soundMenuSprite, refreshMenuSprite,
+                                 photoMenuSprite, backMenuSprite, _backMenuSprite})
+        if (b && GameOther::getIsClickNode(b, at)) return true;
+    return false;
+}
+
 void MenuLayer::Next(eng::Node*) {
     const float s = smallScale();
     eng::Sprite*& done = buttons_.backMenuSprite;

@@ -39,6 +39,8 @@ public:
     // Shows the done button (a dish is complete).
     void Next(eng::Node* unused);
     void closeMenu();
+    // Whether a touch-down there would hit one of the bar's buttons now shown (asks, does nothing).
+    bool hasButtonAt(const eng::Vec2& at) const;
     // To the box choice.
     void backMenuFunc(eng::Node* node);
     // To the food choice.

@@ -386,6 +386,38 @@ TEST_F(CakeTest, TappedCreamBagReplacesThePaintAndHoldsEveryTouchUntilBack) {
     EXPECT_TRUE(claims(rightArrow()));
 }
 
+// A tap on a page arrow or the menu button while a tapped tool is on its way back is still refused
+// then, but not lost: it acts as soon as the tool is back on the belt.
+TEST_F(CakeTest, AnArrowOrMenuTapWhileATappedToolLeavesActsOnceItIsBack) {
+    toDecorating();
+    auto tapAsItLeaves = [&](const char* page, const char* tool, eng::Vec2 target) {
+        game.tap(at(item(page, tool)));
+        for (int frame = 0; frame < 400; ++frame) {  // the pour is over, the tool turns away
+            const eng::Sprite* flying = room()->getTools().flyingTool();
+            if (!flying || flying->getRotation() > 90.f) break;
+            game.frames(1);
+        }
+        ASSERT_NE(room()->getTools().flyingTool(), nullptr);
+        game.tap(target);
+        game.frames(2);
+    };
+
+    tapAsItLeaves("tumo", "naiyoudai1_dangao_zhizuo", rightArrow());
+    EXPECT_EQ(room()->getBelt().currentPage(), 0) << "refused while the tool is out";
+    game.wait(0.8f);
+    EXPECT_EQ(room()->getTools().flyingTool(), nullptr);
+    EXPECT_EQ(room()->getBelt().currentPage(), -1) << "the page turns once the bag is back";
+    game.wait(1.05f);
+
+    ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
+    tapAsItLeaves("guojiangping", "guojiangping1_dangao_zhizuo", at(MenuLayer::XMenuSprite));
+    ASSERT_NE(MenuLayer::gameMenuLayer, nullptr);
+    EXPECT_FALSE(MenuLayer::gameMenuLayer->isUnfolded());
+    game.wait(0.8f);
+    EXPECT_TRUE(MenuLayer::gameMenuLayer->isUnfolded()) << "the menu opens once the bottle is back";
+    EXPECT_EQ(room()->getBelt().currentPage(), -1);
+}
+
 // A stroke after a tap paints over the tapped cream; the cream the tap put there stays.
 TEST_F(CakeTest, PaintingAfterATapKeepsTheTappedCream) {
     toDecorating();

@@ -13,6 +13,7 @@
 #include "platform/Sprite.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
+#include "workshops/Oven.h"
 #include "workshops/TianTianQuan.h"
 #include "workshops/WorkshopKit.h"
 
@@ -121,7 +122,8 @@ TEST_F(DonutTest, TheSwitchBakesOnlyWithTheDonutInTheOven) {
     EXPECT_TRUE(table("tiantianquan")->isVisible());
     EXPECT_TRUE(room()->getOven().isClosed());
     ASSERT_NE(room()->getHint().sprite(), nullptr);
-    EXPECT_EQ(room()->getHint().sprite()->getPosition(), eng::Vec2(480.f, 575.f)) << "from beside the oven";
+    EXPECT_EQ(room()->getHint().sprite()->getPosition(), eng::Vec2(480.f, 575.f) + Oven::kSwitchHintAside)
+        << "from beside the oven";
     game.up(door + eng::Vec2(1, 1));
     game.wait(1.05f);
     EXPECT_NEAR(room()->getHint().sprite()->getPositionY(), knob->getPositionY() + 15.f, 0.5f);
@@ -193,6 +195,29 @@ TEST_F(DonutTest, TheFirstPageBouncesSlowlyAndTheBeltHidesAsItLeaves) {
 }
 
 // --- painting and toppings --------------------------------------------------------------------
+
+// A finger dragged up from the tray between two tools picks the tray but lifts nothing: the tray
+// stays on the belt, and the tools beside it are still there to pull out.
+TEST_F(DonutTest, ADragOnTheTrayBetweenTheToolsLeavesTheTrayOnTheBelt) {
+    toDecorating();
+    eng::Node* tray = item("tumo", "panzi_gongjulan_zhizuo");
+    const eng::Vec2 between = (at(item("tumo", "naiyoudai1_tiantianquan_zhizuo")) +
+                               at(item("tumo", "naiyoudai2_tiantianquan_zhizuo"))) * 0.5f;
+    game.down(between);
+    game.frames(1);
+    EXPECT_EQ(room()->getClickTargetNode(), tray) << "the tray is picked, as every child of a page";
+    for (int i = 1; i <= 20; ++i) {
+        game.move(between + eng::Vec2(0, 15.f * i));
+        game.frames(1);
+    }
+    EXPECT_EQ(room()->getDropTargetNode(), nullptr);
+    EXPECT_EQ(room()->getDropIcon(), nullptr) << "no copy of the tray under the finger";
+    EXPECT_TRUE(tray->isVisible());
+    game.up(between + eng::Vec2(0, 300));
+    game.wait(0.5f);
+    EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+    EXPECT_TRUE(tray->isVisible());
+}
 
 TEST_F(DonutTest, JamBottleOneShowsPictureOneTappedAndPainted) {
     toDecorating();

@@ -17,6 +17,7 @@
 #include "tests/support/CanvasPixels.h"
 #include "tests/support/FinishedDish.h"
 #include "tests/support/GameHarness.h"
+#include "workshops/Oven.h"
 #include "workshops/Pizza.h"
 #include "workshops/WorkshopKit.h"
 
@@ -289,6 +290,37 @@ TEST_F(PizzaTest, TappedToolsFillTheirLayerAndComeBackAtTheirOwnSize) {
         game.wait(0.25f);
         EXPECT_FLOAT_EQ(tool->getScale(), c.scale);
         EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+        game.wait(1.7f);  // the left arrow tapped while the tool was out acts once it is back
+    }
+}
+
+// A tapped brush is drawn over the work table and the pizza all the way, the last second of its
+// flight too, when it passes over the pizza: hiding it changes the frame where it flies.
+TEST_F(PizzaTest, ATappedToolIsDrawnAboveThePizzaAsItFlies) {
+    start();
+    game.tap(at(item(kSauces, "shua_jiangliao3_pizza")));
+    eng::Sprite* flying = room()->getTools().flyingTool();
+    ASSERT_NE(flying, nullptr);
+    float t = 0.f;
+    for (float until : {1.2f, 2.3f, 2.9f}) {  // its last second ends over the pizza
+        SCOPED_TRACE(testing::Message() << "at " << until << " s");
+        game.wait(until - t);
+        t = until;
+        ASSERT_EQ(room()->getTools().flyingTool(), flying);
+        const eng::Rect box = flying->getBoundingBox();
+        const eng::Vec2 corner = flying->getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()});
+        const eng::Vec2 far = flying->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+        const std::vector<uint8_t> shown = game.render();
+        flying->setVisible(false);
+        const std::vector<uint8_t> without = game.render();
+        flying->setVisible(true);
+        int differ = 0;
+        for (int y = std::max(0, int(corner.y)); y < std::min(1024, int(far.y)); ++y)
+            for (int x = std::max(0, int(corner.x)); x < std::min(768, int(far.x)); ++x) {
+                const std::size_t i = 4 * (std::size_t(x) + 768 * std::size_t(1023 - y));
+                differ += shown[i] != without[i] || shown[i + 1] != without[i + 1] || shown[i + 2] != without[i + 2];
+            }
+        EXPECT_GT(differ, 500) << "the brush is seen where it flies";
     }
 }
 
@@ -495,7 +527,8 @@ TEST_F(PizzaTest, LandedInMidDragTheArrowMovesOnToTheSwitch) {
     }
     ASSERT_EQ(room()->getDropTargetNode(), nullptr) << "landed before the finger lifted";
     ASSERT_EQ(arrows().size(), 1u);
-    EXPECT_EQ(arrows()[0]->getPositionX(), ovenSwitch()->getPositionX());
+    // Beside the switch, so that it does not cover the knob.
+    EXPECT_EQ(arrows()[0]->getPositionX(), ovenSwitch()->getPositionX() + Oven::kSwitchHintAside.x);
     game.up(at(slot()));
     game.wait(1.2f);
     ASSERT_EQ(arrows().size(), 1u);

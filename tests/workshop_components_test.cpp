@@ -117,6 +117,47 @@ TEST_F(ComponentTest, ThePanelAndArrowsSlideInAndOut) {
     }
 }
 
+// While a belt comes in, its pages ride with their band: the band and the strip are as far below
+// their places at every frame, also while the opening scroll runs at the same time (the pizza's
+// and the sushi's belts); a belt that rises whole comes up from just below the window instead of
+// passing out of sight until its last frames.
+TEST_F(ComponentTest, ThePagesRideWithTheirBand) {
+    ToolBelt belt;
+    belt.load(room, "dangao", 5);
+    const float restY = belt.strip()->getPositionY();
+    belt.slidePanel(true);
+    belt.openingScroll();
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const float bandBelow = ToolBelt::kPanelIn.y - belt.panel()->getPositionY();
+        EXPECT_NEAR(restY - belt.strip()->getPositionY(), bandBelow, 0.01f);
+        game.frames(1);
+    }
+    EXPECT_LT(belt.stripX(), -700.f) << "still scrolling to the first page";
+    game.wait(0.1f);
+    EXPECT_FLOAT_EQ(belt.strip()->getPositionY(), restY);
+    game.wait(2.6f);
+    EXPECT_TRUE(belt.isIntroDone());
+    EXPECT_EQ(belt.strip()->getPosition(), eng::Vec2(0.f, restY));
+    belt.slidePanel(false);
+    game.wait(0.25f);
+    EXPECT_NEAR(restY - belt.strip()->getPositionY(), ToolBelt::kPanelIn.y - belt.panel()->getPositionY(), 0.01f)
+        << "and sink with it";
+    belt.removeDots();
+    belt.root()->removeFromParent();
+
+    ToolBelt whole;
+    whole.load(room, "dangao", 5);
+    const eng::Vec2 place = whole.root()->getPosition();
+    const float band = ToolBelt::kBandHeight * whole.root()->getScaleY();
+    whole.slide(false);
+    EXPECT_FLOAT_EQ(whole.root()->getPositionY(), place.y - band) << "its top just below the window";
+    game.wait(0.25f);
+    EXPECT_NEAR(whole.root()->getPositionY(), place.y - band * 0.5f, 1.f) << "half way up, half in sight";
+    game.wait(0.3f);
+    EXPECT_EQ(whole.root()->getPosition(), place);
+}
+
 // A row that asks for more points than its path has flies the path it has.
 TEST_F(ComponentTest, ATappedToolFliesNoFurtherThanItsPath) {
     static const std::vector<eng::Vec2> path = {{100, 100}, {200, 300}};

@@ -182,7 +182,7 @@ void ButtonMediator::onKaoXiangjiantouRepAction(eng::Node* arrow) {
 
 bool ButtonMediator::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (const std::optional<bool> decided = skeleton::touchDownStart(this, touch, touches, belt, finish, stage,
-                                                                     [] { decodePrintScreenHanBao(); }))
+                                                                     [] { decodePrintScreenHanBao(); }, &tools))
         return *decided;
     const bool claimed = routeTouchDown(touch);
     TouchTracker::giveToMenu(this, touch);
@@ -534,7 +534,12 @@ void ButtonMediator::DaubShow(eng::Node*) {
 void ButtonMediator::DaubToolsMove() { tools.sendAway([this] { RemoveDaubTools(); }); }
 
 // The bottle grows back onto the belt; touches are taken again once it is back.
-void ButtonMediator::RemoveDaubTools() { tools.land(getClickTargetNode(), [this] { setClickTargetNode(nullptr); }); }
+void ButtonMediator::RemoveDaubTools() {
+    tools.land(getClickTargetNode(), [this] {
+        setClickTargetNode(nullptr);
+        skeleton::playKeptTap(this, tools);
+    });
+}
 
 // --- closing --------------------------------------------------------------------------------
 

@@ -110,7 +110,7 @@ void DanGao::jiantouRepAction(eng::Node* arrow) { HintArrow::bobHere(arrow); }
 
 bool DanGao::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (const std::optional<bool> decided = skeleton::touchDownStart(this, touch, touches, belt, finish, stage,
-                                                                      [] { decodePrintScreenDanGao(); }))
+                                                                      [] { decodePrintScreenDanGao(); }, &tools))
         return *decided;
     const bool claimed = routeTouchDown(touch);
     TouchTracker::giveToMenu(this, touch);
@@ -222,6 +222,7 @@ void DanGao::TuMoToolsMove() { tools.sendAway([this] { RemoveDaubTools(); }); }
 void DanGao::RemoveDaubTools() {
     tools.land(getClickTargetNode());
     setClickTargetNode(nullptr);
+    skeleton::playKeptTap(this, tools);
 }
 
 // --- ingredient variants --------------------------------------------------------------------
@@ -278,7 +279,8 @@ void DanGao::toolsDanGao(eng::Touch* touch, bool baked) {
         onEndCallBackManural();
         oven.close();
         if (eng::Node* s = oven.ovenSwitch())
-            hint.show(stage.stage(), s->getPosition(), s->getPosition() + kSwitchArrowRise,
+            hint.show(stage.stage(), s->getPosition() + Oven::kSwitchHintAside,
+                      s->getPosition() + Oven::kSwitchHintAside + kSwitchArrowRise,
                       [this](eng::Node* arrow) { jiantouRepAction(arrow); });
         if (eng::Node* s = shadow()) s->setVisible(false);
         return;

@@ -16,6 +16,10 @@ class Node;
 
 class Oven {
 public:
+    // The hint arrow that points at the switch stands this far to its right, so that its circle
+    // never covers the knob it points at.
+    static constexpr eng::Vec2 kSwitchHintAside{24.f, 0.f};
+
     // Finds the five parts by their names on the work table. The switch's angle there is the
     // angle it runs back to.
     void attach(eng::Node* workTable);

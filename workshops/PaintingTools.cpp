@@ -98,11 +98,12 @@ void PaintingTools::fly(eng::Node* stage, eng::Node* tool, std::function<void()>
     const std::size_t points = std::min(row->pathPoints, row->path->size());
     if (points == 0) return;
     tool->setVisible(false);
+    keptTap_.reset();
     flyingRow_ = row;
     flying_ = eng::Sprite::create(picture.empty() ? carriedPicture(row->name) : picture);
     flying_->setPosition(tool->getPosition());
     flying_->setRotation(row->flightTurn);
-    stage->addChild(flying_);
+    stage->addChild(flying_, kFlyingZ);
     std::vector<eng::FiniteTimeAction*> steps;
     steps.push_back(eng::MoveTo::create(0.5f, (*row->path)[0]));
     steps.push_back(eng::CallFunc::create(std::move(atFirstPoint)));
@@ -129,5 +130,19 @@ void PaintingTools::land(eng::Node* tool, std::function<void()> back) {
         flying_ = nullptr;
     }
     flyingRow_ = nullptr;
-    WorkshopKit::popBack(tool, scale, seconds, std::move(back));
+    growingBack_ = tool != nullptr;
+    WorkshopKit::popBack(tool, scale, seconds, [this, back = std::move(back)] {
+        growingBack_ = false;
+        if (back) back();
+    });
+}
+
+void PaintingTools::keepTap(const eng::Vec2& at) {
+    if (isOut()) keptTap_ = at;
+}
+
+std::optional<eng::Vec2> PaintingTools::takeKeptTap() {
+    std::optional<eng::Vec2> at = keptTap_;
+    keptTap_.reset();
+    return at;
 }

@@ -4,11 +4,13 @@
 // picture, turns away and leaves, and the tool pops back onto the belt.
 //
 // States: idle -> flying (flyingTool set; the room keeps its click target, so every touch-down is
-// refused) -> leaving -> idle.
+// refused) -> leaving -> growing back on the belt -> idle. A tap on the page arrows or the menu
+// bar while the tool is out is kept, the last one, and acts once the room lets the tool go.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ struct PaintingTool {
 
 class PaintingTools {
 public:
+    // The flying copy's z-order on the stage: above the work table and the dish it flies over.
+    static constexpr int kFlyingZ = 100;
+
     explicit PaintingTools(std::span<const PaintingTool> tools) : tools_(tools) {}
 
     const PaintingTool* find(const std::string& name) const;
@@ -78,9 +83,20 @@ public:
     void sendAway(std::function<void()> gone);
     // Removes the flying copy and pops the belt tool back; `back` runs when it has grown back.
     void land(eng::Node* tool, std::function<void()> back = {});
+    // A tapped tool is flying or growing back onto the belt.
+    bool isOut() const { return flying_ != nullptr || growingBack_; }
+
+    // --- a tap while the tool is out ----------------------------------------------------------
+    // Keeps the point of a touch-down the room refused while the tool is out (a later one replaces
+    // it); the room plays it once it lets the tool go. Nothing while no tool is out.
+    void keepTap(const eng::Vec2& at);
+    // The kept point, forgotten as it is taken.
+    std::optional<eng::Vec2> takeKeptTap();
 
 private:
     std::span<const PaintingTool> tools_;
     eng::Sprite* flying_ = nullptr;  // a child of the stage while it flies
     const PaintingTool* flyingRow_ = nullptr;
+    bool growingBack_ = false;
+    std::optional<eng::Vec2> keptTap_;
 };

@@ -142,7 +142,7 @@ bool Pizza::onTouchBegan(eng::Touch* touch, eng::Event*) {
         return false;
     }
     if (const std::optional<bool> decided = skeleton::touchDownStart(this, touch, touches, belt, finish, stage,
-                                                                      [] { decodePrintScreenPizza(); }))
+                                                                      [] { decodePrintScreenPizza(); }, &tools))
         return *decided;
     const bool claimed = routeTouchDown(touch);
     TouchTracker::giveToMenu(this, touch);
@@ -264,7 +264,10 @@ void Pizza::flyTappedTool(eng::Node* tool) {
 void Pizza::addTuMoShow(eng::Node*) { tools.fill(getPizza(), getClickTargetNode()); }
 void Pizza::TuMoToolsMove() { tools.sendAway([this] { RemoveDaubTools(); }); }
 void Pizza::RemoveDaubTools() {
-    tools.land(getClickTargetNode(), [this] { setClickTargetNode(nullptr); });
+    tools.land(getClickTargetNode(), [this] {
+        setClickTargetNode(nullptr);
+        skeleton::playKeptTap(this, tools);
+    });
 }
 
 // --- toppings -------------------------------------------------------------------------------
@@ -350,7 +353,9 @@ void Pizza::addPizza(eng::Touch* touch) {
             oven.setSwitchArmed(true);
             // The arrow moves on from the oven to the switch.
             hint.remove();
-            if (eng::Node* s = oven.ovenSwitch()) hint.show(stage.stage(), s->getPosition(), arrowAbove(s));
+            if (eng::Node* s = oven.ovenSwitch())
+                hint.show(stage.stage(), s->getPosition() + Oven::kSwitchHintAside,
+                          arrowAbove(s) + Oven::kSwitchHintAside);
         } else {
             pizzaOut = true;
         }

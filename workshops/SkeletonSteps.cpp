@@ -1,5 +1,6 @@
 #include "workshops/SkeletonSteps.h"
 
+#include "app/MenuLayer.h"
 #include "framework/GameDropMediator.h"
 #include "paint/DrawImageManager.h"
 
@@ -7,9 +8,15 @@ namespace skeleton {
 
 std::optional<bool> touchDownStart(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches,
                                    const ToolBelt& belt, DishFinish& finish, const WorkshopStage& stage,
-                                   const std::function<void()>& capture) {
+                                   const std::function<void()>& capture, PaintingTools* tools) {
     touches.remember(touch);
-    if (room->getClickTargetNode() || room->getDropTargetNode()) return false;
+    if (room->getClickTargetNode() || room->getDropTargetNode()) {
+        const eng::Vec2 at = touch->getLocation();
+        const bool forLater = belt.hitsLeftArrow(at) || belt.hitsRightArrow(at) ||
+                              (MenuLayer::gameMenuLayer && MenuLayer::gameMenuLayer->hasButtonAt(at));
+        if (tools && forLater) tools->keepTap(at);
+        return false;
+    }
     if (belt.isScrollingIn()) {
         TouchTracker::giveToMenu(room, touch);
         return false;
@@ -23,6 +30,14 @@ std::optional<bool> touchDownStart(GameDropMediator* room, eng::Touch* touch, To
     touches.setDownPoint(touch);
     if (!stage.stage()) return false;
     return std::nullopt;
+}
+
+void playKeptTap(GameDropMediator* room, PaintingTools& tools) {
+    const std::optional<eng::Vec2> at = tools.takeKeptTap();
+    if (!at || !room) return;
+    eng::Touch touch;
+    touch.setTouchInfo(0, *at, true);
+    if (room->onTouchBegan(&touch, nullptr)) room->onTouchEnded(&touch, nullptr);
 }
 
 void cancelTouch(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches, const PaintingTools& tools) {

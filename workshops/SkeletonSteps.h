@@ -23,12 +23,17 @@ class GameDropMediator;
 namespace skeleton {
 
 // The first touch-down steps: the touch is remembered; refused while the room holds a click or drop
-// target; during the belt's opening scroll only the menu bar listens; then the menu bar (its Next
-// button finishes the dish with `capture`), the prompt panel, the touch-down point, the dish
-// stage. Returns the answer when one of them decides, nothing when the room goes on.
+// target (a tap on the page arrows or the menu bar while the room's tapped tool is out is kept in
+// `tools` for playKeptTap); during the belt's opening scroll only the menu bar listens; then the
+// menu bar (its Next button finishes the dish with `capture`), the prompt panel, the touch-down
+// point, the dish stage. Returns the answer when one of them decides, nothing when the room goes on.
 std::optional<bool> touchDownStart(GameDropMediator* room, eng::Touch* touch, TouchTracker& touches,
                                    const ToolBelt& belt, DishFinish& finish, const WorkshopStage& stage,
-                                   const std::function<void()>& capture);
+                                   const std::function<void()>& capture, PaintingTools* tools = nullptr);
+
+// The room has let its tapped tool go: the tap kept while it was out acts now, as a touch-down and
+// a lift at its point, so the child's tap on an arrow or the menu bar is not lost.
+void playKeptTap(GameDropMediator* room, PaintingTools& tools);
 
 // Past the last page: the belt leaves (the room's own slide), the dots go and the menu bar shows
 // its Next button.

@@ -18,7 +18,10 @@ bool inDragDispatch(const PaintingTools& tools, const std::string& name) {
     return tools.isTool(name) || name == kRawDonut || name == kBakedDonut;
 }
 
-bool isFixedPart(const std::string& name) { return name == kPlate || Oven::isPartName(name); }
+// Parts that never move under a finger; a page's tray can be picked but stays on the belt.
+bool isFixedPart(const std::string& name) {
+    return name == kPlate || name == "panzi_gongjulan_zhizuo" || Oven::isPartName(name);
+}
 
 }  // namespace
 
@@ -104,7 +107,7 @@ void TianTianQuan::JiantouRepAction(eng::Node* arrow) { HintArrow::bobHere(arrow
 
 bool TianTianQuan::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (const std::optional<bool> decided =
-            skeleton::touchDownStart(this, touch, touches, belt, finish, stage, [this] { decodePrintScreenTianTianQuan(); }))
+            skeleton::touchDownStart(this, touch, touches, belt, finish, stage, [this] { decodePrintScreenTianTianQuan(); }, &tools))
         return *decided;
     const bool claimed = routeTouchDown(touch);
     TouchTracker::giveToMenu(this, touch);
@@ -237,6 +240,7 @@ void TianTianQuan::TuMoToolsMove() { tools.sendAway([this] { RemoveDaubTools(); 
 void TianTianQuan::RemoveDaubTools() {
     tools.land(getClickTargetNode());
     setClickTargetNode(nullptr);
+    skeleton::playKeptTap(this, tools);
 }
 
 // --- ingredient variants --------------------------------------------------------------------
@@ -288,7 +292,8 @@ void TianTianQuan::toolsTianTianQuan(eng::Touch* touch, bool baked) {
         // On to the switch, from beside the oven.
         hint.remove();
         if (eng::Node* s = oven.ovenSwitch())
-            hint.show(stage.stage(), kSwitchArrowStart, s->getPosition() + eng::Vec2(0.f, HintArrow::kBob),
+            hint.show(stage.stage(), kSwitchArrowStart + Oven::kSwitchHintAside,
+                      s->getPosition() + Oven::kSwitchHintAside + eng::Vec2(0.f, HintArrow::kBob),
                       [this](eng::Node* arrow) { JiantouRepAction(arrow); });
     }
     setClickTargetNode(nullptr);

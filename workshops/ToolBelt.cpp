@@ -24,6 +24,7 @@ void ToolBelt::load(GameDropMediator* room, const std::string& dishName, int pag
     room->addChild(root_);
     root_->setVisible(false);
     WorkshopKit::showOnlyDish(root_, dishName);
+    if (eng::Node* s = strip()) stripRestY_ = s->getPositionY();
     WorkshopKit::reportMissing(root_, {dishName, "jiantou_zhizuo_Left", "jiantou_zhizuo_Right"},
                                "the " + dishName + " tool belt");
 }
@@ -51,10 +52,13 @@ void ToolBelt::slide(bool hide, std::function<void()> whenIn) {
     if (!root_) return;
     const eng::Vec2 p = root_->getPosition();
     if (!hide) {
+        // It rises from just below the window's lower edge, as the bands do: from as far below
+        // as it stands above, it would pass out of sight for all but the last frames.
+        const float rise = kBandHeight * root_->getScaleY();
         root_->setVisible(true);
-        root_->setPosition(p.x, -p.y);
-        eng::FiniteTimeAction* rise = eng::MoveBy::create(0.5f, {0.f, 2.f * p.y});
-        root_->runAction(whenIn ? eng::Sequence::create(rise, eng::CallFunc::create(std::move(whenIn))) : rise);
+        root_->setPosition(p.x, p.y - rise);
+        eng::FiniteTimeAction* up = eng::MoveBy::create(0.5f, {0.f, rise});
+        root_->runAction(whenIn ? eng::Sequence::create(up, eng::CallFunc::create(std::move(whenIn))) : up);
         return;
     }
     if (motion_.hideAsItLeaves) root_->setVisible(false);
@@ -73,6 +77,11 @@ void ToolBelt::slidePanel(bool in, std::function<void()> whenUp) {
     }
     for (eng::Node* arrow : arrows)
         if (arrow) arrow->runAction(eng::MoveBy::create(0.5f, {0.f, in ? kArrowsRise : -kArrowsRise}));
+    // The pages ride on their band: they start as far below their place as the band does.
+    if (eng::Node* s = strip()) {
+        if (in) s->setPositionY(stripRestY_ - kBandHeight);
+        s->runAction(eng::MoveBy::create(0.5f, {0.f, in ? kBandHeight : -kBandHeight}));
+    }
     eng::Node* p = panel();
     if (!p) {
         if (whenUp && in) whenUp();
@@ -88,9 +97,10 @@ void ToolBelt::openingScroll() {
     if (pageCount_ == 1) return;
     if (root_) root_->setVisible(true);
     if (eng::Node* s = strip()) {
-        const float y = s->getPositionY();
-        s->setPositionX(kPageWidth - kPageWidth * static_cast<float>(pageCount_));
-        s->runAction(eng::Sequence::create(eng::MoveTo::create(motion_.introSeconds, {0.f, y}),
+        // To x = 0; a move by, so that the pages still rising with their band go on rising.
+        const float from = kPageWidth - kPageWidth * static_cast<float>(pageCount_);
+        s->setPositionX(from);
+        s->runAction(eng::Sequence::create(eng::MoveBy::create(motion_.introSeconds, {-from, 0.f}),
                                            eng::CallFunc::create([this] { introDone_ = true; })));
     } else {
         // Nothing to scroll: the belt is ready at once rather than never.

@@ -65,18 +65,21 @@ public:
     // The opening scroll is running: only the menu bar listens.
     bool isScrollingIn() const { return introStarted_ && !introDone_; }
 
-    // hide false: the belt rises from as far below its place as it stands above it, in 0.5 s, then
+    // hide false: the belt rises into its place from the band's height below it, in 0.5 s, then
     // whenIn runs. hide true: it sinks out of sight below the window in 0.5 s.
     void slide(bool hide, std::function<void()> whenIn = {});
     // The belt stays and its panel and both arrows move instead, in 0.5 s, the belt shown first.
     // in: from out of sight below the window (panel at y = -154.5, arrows at y = -149) up to the
-    // panel's place at y = 154.5, the arrows 298 higher; whenUp runs when the panel is up. out:
-    // down out of sight again (hidden at once when the motion says so).
+    // panel's place at y = 154.5, the arrows 298 higher, the strip's pages riding with the panel;
+    // whenUp runs when the panel is up. out: down out of sight again (hidden at once when the
+    // motion says so).
     void slidePanel(bool in, std::function<void()> whenUp = {});
     static constexpr eng::Vec2 kPanelIn{384.f, 154.5f};
     static constexpr eng::Vec2 kPanelOut{384.f, -154.5f};
     static constexpr float kArrowsOutY = -149.f;
     static constexpr float kArrowsRise = 298.f;
+    // The band's height: how far the band, and the pages on it, rise from out of sight.
+    static constexpr float kBandHeight = kPanelIn.y - kPanelOut.y;
     // The opening scroll: the room's page count, the strip from its last page back to the first,
     // new page dots. A belt of one page has none of it. Without a strip it is done at once.
     void openingScroll();
@@ -115,6 +118,7 @@ private:
     BeltMotion motion_;
     int pageCount_ = 0;
     int currentPage_ = 0;
+    float stripRestY_ = 0.f;  // the strip's y in the layout, where its pages rest
     eng::Node* pageDots_ = nullptr;  // a child of the room while shown
     bool stripIdle_ = true;
     bool introStarted_ = false;

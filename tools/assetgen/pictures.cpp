@@ -439,6 +439,43 @@ void shapeBottle(const Canvas& c) {
     drawLabel(c, label, c.w / 2, by + bh / 2, c.w * 0.8, bh * 0.7, c.color("label_color", shade(fill, 0.6)));
 }
 
+// A piping bag: a cone of cloth from a gathered top down to a metal nozzle (`color2`), the tip at
+// the picture's lower edge, with a shine down its left side.
+void shapeBag(const Canvas& c) {
+    cairo_t* cr = c.cr;
+    const double m = c.line();
+    const Rgba fill = c.color("color", {1, 0.98, 0.94, 1});
+    const Rgba nozzle = c.color("color2", {0.75, 0.78, 0.82, 1});
+    const double cx = c.w / 2, neck = c.h * 0.78;
+    // The body: a rounded top, straight sides narrowing to the nozzle.
+    cairo_new_path(cr);
+    cairo_move_to(cr, m, c.h * 0.26);
+    cairo_curve_to(cr, m, c.h * 0.1, c.w - m, c.h * 0.1, c.w - m, c.h * 0.26);
+    cairo_line_to(cr, cx + c.w * 0.13, neck);
+    cairo_line_to(cr, cx - c.w * 0.13, neck);
+    cairo_close_path(cr);
+    c.fillAndOutline(fill);
+    // The twist that closes the top.
+    roundedRect(cr, cx - c.w * 0.14, m, c.w * 0.28, c.h * 0.12, c.w * 0.06);
+    c.fillAndOutline(shade(fill, 0.85));
+    // The nozzle.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - c.w * 0.15, neck - m);
+    cairo_line_to(cr, cx + c.w * 0.15, neck - m);
+    cairo_line_to(cr, cx + c.w * 0.05, c.h - m);
+    cairo_line_to(cr, cx - c.w * 0.05, c.h - m);
+    cairo_close_path(cr);
+    c.fillAndOutline(nozzle);
+    // A shine down the left side.
+    cairo_new_path(cr);
+    cairo_move_to(cr, c.w * 0.22, c.h * 0.3);
+    cairo_line_to(cr, cx - c.w * 0.08, neck - c.h * 0.1);
+    c.set(Rgba{1, 1, 1, 0.6});
+    cairo_set_line_width(cr, std::max(2.0, c.w / 14));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
 void shapeButton(const Canvas& c) {
     cairo_t* cr = c.cr;
     double m = c.line();
@@ -811,10 +848,16 @@ void shapeScatter(const Canvas& c) {
             cairo_arc(cr, 0, 0, piece * 0.6, 0, 2 * kPi);
         }
         c.set(fill);
-        cairo_fill_preserve(cr);
-        c.set(shade(fill, 0.7));
-        cairo_set_line_width(cr, std::max(1.0, piece / 7));
-        cairo_stroke(cr);
+        // Each piece has a darker edge, a seventh of its size unless "outline" says (0: none).
+        const double edge = c.d.contains("outline") ? c.line() : std::max(1.0, piece / 7);
+        if (edge <= 0) {
+            cairo_fill(cr);
+        } else {
+            cairo_fill_preserve(cr);
+            c.set(shade(fill, 0.7));
+            cairo_set_line_width(cr, edge);
+            cairo_stroke(cr);
+        }
         cairo_restore(cr);
     }
 }
@@ -871,7 +914,7 @@ const std::map<std::string, ShapeFn>& shapes() {
         {"label", shapeLabel},   {"arrow", shapeArrow},             {"cook_sheet", shapeCookSheet},
         {"splash", shapeSplash}, {"hill", shapeHill},               {"sun", shapeSun},
         {"donut", shapeDonut},   {"glaze", shapeGlaze},             {"scatter", shapeScatter},
-        {"bread", shapeBread},
+        {"bread", shapeBread},   {"bag", shapeBag},
     };
     return table;
 }
