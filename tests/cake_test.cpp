@@ -409,8 +409,8 @@ TEST_F(CakeTest, AnArrowOrMenuTapWhileATappedToolLeavesActsOnceItIsBack) {
     EXPECT_EQ(room()->getBelt().currentPage(), -1) << "the page turns once the bag is back";
     game.wait(1.05f);
 
-    ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
-    tapAsItLeaves("guojiangping", "guojiangping1_dangao_zhizuo", at(MenuLayer::XMenuSprite));
+    ASSERT_NE(MenuLayer::newestButtons().XMenuSprite, nullptr);
+    tapAsItLeaves("guojiangping", "guojiangping1_dangao_zhizuo", at(MenuLayer::newestButtons().XMenuSprite));
     ASSERT_NE(MenuLayer::gameMenuLayer, nullptr);
     EXPECT_FALSE(MenuLayer::gameMenuLayer->isUnfolded());
     game.wait(0.8f);
