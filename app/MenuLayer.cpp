@@ -268,9 +268,10 @@ void MenuLayer::removeFoldedButtons() {
 void MenuLayer::closeMenu() { fold(); }
 
 bool MenuLayer::hasButtonAt(const eng::Vec2& at) const {
-    for (const eng::Sprite* b : {XMenuSprite, _XMenuSprite, homeMenuSprite, soundMenuSprite, refreshMenuSprite,
-                                 photoMenuSprite, backMenuSprite, _backMenuSprite})
-        if (b && GameOther::getIsClickNode(b, at)) return true;
+    const Buttons& b = buttons_;
+    for (const eng::Sprite* button : {b.XMenuSprite, b._XMenuSprite, b.homeMenuSprite, b.soundMenuSprite,
+                                      b.refreshMenuSprite, b.photoMenuSprite, b.backMenuSprite, b._backMenuSprite})
+        if (button && GameOther::getIsClickNode(button, at)) return true;
     return false;
 }
 
