@@ -14,7 +14,7 @@
 // ahead (0: slices of the game's frames, as on one core). The filter picks scripts by
 // "frames/NAME". After a script, every room it visited is built once more, so that each room has a
 // later visit. The scripts are written for the 768 x 1024 design window; at other sizes their
-// points are carried to where the rooms place their nodes (fitScript).
+// points are carried to where the rooms place their nodes (host::fitScript).
 #include <regex.h>
 
 #include <algorithm>
@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "hosts/common/GameSession.h"
+#include "hosts/common/ScriptFit.h"
 #include "hosts/common/ScriptRunner.h"
 #include "hosts/common/DemoScript.h"
 #include "platform/Director.h"
@@ -68,43 +69,6 @@ std::vector<Script> allScripts() {
         scripts.push_back({file.stem().string(), text.str()});
     }
     return scripts;
-}
-
-// The script's window points carried from the 768 x 1024 design window to this one, as the rooms
-// place their nodes: the work area centred, the tool belt on the bottom edge, the menu on the top
-// edge, all at the small scale.
-std::string fitScript(const std::string& text, eng::Size window) {
-    if (window.width == 768 && window.height == 1024) return text;
-    const float s = std::min(window.width / 768.f, window.height / 1024.f);
-    auto fitX = [&](float x) { return (x - 384) * s + window.width / 2; };
-    auto fitY = [&](float y) {
-        if (y < 250) return y * s;
-        if (y > 874) return window.height - (1024 - y) * s;
-        return (y - 512) * s + window.height / 2;
-    };
-    std::istringstream in(text);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string cmd;
-        words >> cmd;
-        const int points = cmd == "drag" ? 2 : (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") ? 1 : 0;
-        std::vector<float> v;
-        for (float x; words >> x;) v.push_back(x);
-        if (points == 0 || v.size() < static_cast<std::size_t>(2 * points)) {
-            out << line << "\n";
-            continue;
-        }
-        out << cmd;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            float x = v[i];
-            if (i < static_cast<std::size_t>(2 * points))
-                x = i % 2 == 0 ? fitX(x) : fitY(x);
-            out << " " << x;
-        }
-        out << "\n";
-    }
-    return out.str();
 }
 
 struct Frame {
@@ -260,7 +224,7 @@ Play playOnce(const Script& script, eng::Size window, const Options& options, bo
     };
     std::ostringstream sink, errors;
     host::ScriptRunner runner(hooks, out.string(), sink, errors);
-    if (runner.run(fitScript(script.text, window), script.name) != 0) play.error = errors.str();
+    if (runner.run(host::fitScript(script.text, window), script.name) != 0) play.error = errors.str();
 
     // Every room the script visited, once more.
     std::vector<int> rooms;

@@ -145,7 +145,7 @@ async function main() {
     }
     console.log(`start-up: first frame ${results.firstFrameMs.toFixed(0)} ms after the page was asked for (runtime ready at ${results.runtimeReadyMs.toFixed(0)} ms); a later visit, from the offline copy, ${results.laterFirstFrameMs.toFixed(0)} ms`);
     console.log(`first visit: ${(results.firstVisitBytes / 1e6).toFixed(2)} MB downloaded (wasm ${(wasm / 1e6).toFixed(2)} MB, script ${(script / 1e3).toFixed(0)} KB, pack ${(data / 1e6).toFixed(2)} MB, uncompressed)`);
-    for (const s of stoppedAt) console.log(`the road stopped part-way at ${s} (natively too: the demo's taps are for 768 x 1024)`);
+    for (const s of stoppedAt) console.log(`the road stopped part-way at ${s}`);
     goals.push(`first frame under 1 s: ${results.firstFrameMs < 1000 ? "met" : "NOT met"}`);
     console.log(`goals: ${goals.join("; ")}`);
 }

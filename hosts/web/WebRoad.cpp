@@ -8,6 +8,7 @@
 
 #include "hosts/common/DemoScript.h"
 #include "hosts/common/GameSession.h"
+#include "hosts/common/ScriptFit.h"
 #include "hosts/common/ScriptRunner.h"
 #include "platform/Director.h"
 #include "platform/Renderer.h"
@@ -51,7 +52,8 @@ std::string timeRoad(const std::string& assetDir, eng::Size window, int threads,
                            });
     std::ostringstream out, err;
     ScriptRunner runner(game.hooks(), session.picturesDir, out, err);
-    const int status = runner.run(kDemoScript, "demo");
+    // The demo is written for 768 x 1024; its taps are carried to the window, as bench_frames does.
+    const int status = runner.run(fitScript(kDemoScript, window), "demo");
     director->setStepHooks(nullptr, nullptr);
     // A road drawn for another window size may stop part-way (its taps miss); the frames up to
     // there still count, as bench_frames counts them.
