@@ -70,7 +70,10 @@ void BianDangHe::Run() {
 }
 
 HintStep BianDangHe::nextHintStep() const {
-    if (hintOverlay) return HintStep::tap(GameReaderManager::getNodeFromParent(hintOverlay, kBackButton));
+    // The arrow stays off the words above the back button.
+    if (hintOverlay)
+        return HintStep::tap(GameReaderManager::getNodeFromParent(hintOverlay, kBackButton),
+                             {GameReaderManager::getNodeFromParent(hintOverlay, kMessage)});
     eng::Node* page = getBoxPage();
     if (!page || !boxesActive || page->getNumberOfRunningActions() > 0) return HintStep::none();
     std::vector<eng::Node*> free;
