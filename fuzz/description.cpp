@@ -8,7 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<std::string> warnings;
     try {
-        assetgen::makePack({{"fuzz.json", fuzz::text(data, size)}}, BENTO_SOURCE_DIR "/tools/assets", warnings);
+        // Sounds of up to a second: the score and layer readers see every input, and a long track
+        // does not take the fuzzer's time.
+        assetgen::makePack({{"fuzz.json", fuzz::text(data, size)}}, BENTO_SOURCE_DIR "/tools/assets", warnings, 1.0);
     } catch (const std::exception&) {
         // A description mistake (or a copy that cannot be read): the generator reports and stops.
     }

@@ -298,21 +298,6 @@ TEST_F(AssetPackTest, AssetPackTransparentCanvasesAreClearAndPicturesDecode) {
     EXPECT_GT(pictures, 0u);
 }
 
-TEST_F(AssetPackTest, AssetPackSoundsAreWaveData) {
-    for (const auto& e : fs::directory_iterator(kPack)) {
-        const std::string ext = e.path().extension().string();
-        if (ext != ".mp3" && ext != ".wav") continue;
-        SCOPED_TRACE(e.path().filename().string());
-        std::string bytes = readText(e.path());
-        ASSERT_GE(bytes.size(), 44u);
-        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-        uint32_t riffSize = static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8 |
-                            static_cast<uint8_t>(bytes[6]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[7])) << 24;
-        EXPECT_EQ(riffSize + 8, bytes.size());
-    }
-}
-
 // Regenerating the pack from the description gives the same bytes: no time stamps, no
 // dependence on the run, and the pack in the build folder is up to date.
 TEST_F(AssetPackTest, AssetPackRegeneratesByteForByte) {
@@ -379,7 +364,27 @@ TEST_F(AssetPackTest, AssetPackGeneratorNamesTheEntryOfADescriptionMistake) {
         {R"({"pictures": [{"file": "a.png", "size": [8, 8], "shape": "rect", "label": 5}]})", "x.json pictures[0]: "},
         {R"({"pictures": [{"file": "a.png", "size": [8, 8], "shape": "fill"}, {"file": "a.png", "size": [8, 8],
              "shape": "fill"}]})", "\"a.png\" is already made by x.json pictures[0]"},
-        {R"({"sounds": [{"file": "a.wav", "notes": ["high"]}]})", "x.json sounds[0]"},
+        {R"({"sounds": [{"file": "a.wav", "notes": ["high"]}]})", "x.json sounds[0] a.wav: unknown sound key \"notes\""},
+        {R"({"sounds": [{"file": "m.mp3", "loop": true, "tempo": 100, "voices": {"lead": {"instrument": "kazoo"}},
+             "sections": {"A": {"lead": "C4:4"}}}]})",
+         "x.json sounds[0] m.mp3 voice \"lead\": unknown instrument \"kazoo\""},
+        {R"({"sounds": [{"file": "m.mp3", "loop": true, "tempo": 100, "voices": {"lead": {"instrument": "flute"}},
+             "sections": {"A": {"lead": "C4:4 | C10:4"}}, "form": ["A"]}]})",
+         "x.json sounds[0] m.mp3 section \"A\" voice \"lead\" bar 2 \"C10:4\": note out of range"},
+        {R"({"sounds": [{"file": "m.mp3", "loop": true, "tempo": 100, "voices": {"lead": {"instrument": "flute"}},
+             "sections": {"A": {"lead": "C4:4 | D4:1 E4 F4 G4 A4"}}}]})",
+         "x.json sounds[0] m.mp3 section \"A\" voice \"lead\" bar 2 holds 5 beats, not 4"},
+        {R"({"sounds": [{"file": "m.mp3", "loop": true, "tempo": 100, "voices": {"a": {"instrument": "flute"},
+             "b": {"instrument": "drums"}}, "sections": {"A": {"a": "C4:4 | C4:4", "b": "kick:4"}}}]})",
+         "x.json sounds[0] m.mp3 section \"A\" voice \"b\": 1 bars, but voice \"a\" has 2"},
+        {R"({"sounds": [{"file": "m.mp3", "loop": true, "tempo": 100, "voices": {"d": {"instrument": "drums"}},
+             "sections": {"A": {"d": "kick:1 cowbel:3"}}}]})",
+         "x.json sounds[0] m.mp3 section \"A\" voice \"d\" bar 1 \"cowbel:3\": unknown drum \"cowbel\""},
+        {R"({"sounds": [{"file": "m.mp3", "loop": true, "tempo": 100, "voices": {"a": {"instrument": "flute"}},
+             "sections": {"A": {"a": "C4:4"}}, "form": ["A", "B"]}]})",
+         "x.json sounds[0] m.mp3: \"form\" names a section that is not described: \"B\""},
+        {R"({"sounds": [{"file": "e.mp3", "length": 0.5, "layers": [{"wave": "sine", "pitch": 440, "length": 0.6}]}]})",
+         "x.json sounds[0] e.mp3 layers[0]: the layer ends after the sound's \"length\""},
         {R"({"layouts": [{"file": "l.csb", "root": {"children": [{"name": "k", "opacity": 300}]}}]})",
          "l.csb[0]/k: opacity is 0..255"},
         {R"({"layouts": [{"file": "l.csb", "root": {}}], "extend": [{"layout": "l.csb", "path": ["nope"],

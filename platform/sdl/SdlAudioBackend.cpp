@@ -62,8 +62,8 @@ void SdlAudioBackend::playMusic(const std::string& file, const std::string& path
     musicStarted_ = false;
     musicPaused_ = false;
     if (badMusic_.count(file)) return;
-    // The stream is typed by its content, not by its name: the asset pack keeps WAV data under
-    // ".mp3" names, which Mix_LoadMUS would hand to the MP3 decoder because of the extension.
+    // The stream is typed by its content, not by its name (the pack's tracks are MP3, and a
+    // track under another name would still play).
     SDL_RWops* src = SDL_RWFromFile(path.c_str(), "rb");
     music_ = src ? Mix_LoadMUS_RW(src, 1) : nullptr;
     if (!music_) {

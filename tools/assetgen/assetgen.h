@@ -1,5 +1,5 @@
-// The placeholder asset pack generator: reads the description files (tools/assets/*.json) and
-// writes pictures, layouts, sounds and copied files into the pack folder. Every output depends
+// The asset pack generator: reads the description files (tools/assets/*.json) and writes
+// pictures, layouts, music and sound effects and copied files into the pack folder. Every output depends
 // only on its description, so the same description gives the same bytes.
 #pragma once
 
@@ -37,12 +37,16 @@ struct PackFile {
     std::string source;
 };
 
+// The longest sound the description may make, in seconds.
+constexpr double kLongestSound = 180;
+
 // Makes every file of the pack from the description files, in memory; "copies" are read from
 // descriptionDir. A layout node showing a picture that no description makes is a warning.
-// Throws DescriptionError naming the entry on a mistake.
+// Throws DescriptionError naming the entry on a mistake; so does a sound longer than
+// longestSound (the description fuzzer keeps its sounds short, to try many descriptions).
 std::map<std::string, PackFile> makePack(const std::vector<Description>& descriptions,
                                          const std::filesystem::path& descriptionDir,
-                                         std::vector<std::string>& warnings);
+                                         std::vector<std::string>& warnings, double longestSound = kLongestSound);
 
 // The whole file; DescriptionError when it cannot be read.
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
@@ -56,7 +60,8 @@ std::vector<uint8_t> drawPicture(const json& picture, int& width, int& height, c
 // Encodes RGBA rows as a PNG with fixed settings (no time stamp, no text chunks).
 std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height);
 
-// Synthesises a short tone sequence as a RIFF/WAVE file (16-bit mono PCM).
-std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where);
+// Makes one sound of the pack from its entry (a score played through the General MIDI
+// synthesiser, layers of tones and noise, or both): an MP3 or WAV file by the entry's name.
+std::vector<uint8_t> synthesiseSound(const json& sound, const std::string& where, double longest = kLongestSound);
 
 }  // namespace assetgen

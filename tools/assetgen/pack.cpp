@@ -1,9 +1,12 @@
 // The asset pack made in memory from the description files: pictures, sounds, layouts (with
 // their extensions and inline pictures) and copied files.
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "tools/assetgen/assetgen.h"
 
@@ -196,6 +199,53 @@ json resolveLike(const json& entry, const std::map<std::string, json>& described
     return picture;
 }
 
+// A sound to make. Rendering the sounds takes as long as drawing every picture, so the sounds
+// are made on a few threads while the pictures are drawn, each sound on its own, and then added
+// in description order (the first mistake in that order is the one reported).
+struct SoundJob {
+    json entry;
+    std::string file;
+    std::string where;
+    std::vector<uint8_t> bytes;
+    std::exception_ptr error;
+};
+
+class SoundMaker {
+public:
+    SoundMaker(std::vector<SoundJob>& jobs, double longest) : jobs_(jobs), longest_(longest) {
+        const std::size_t threads =
+            std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), jobs.size()});
+        for (std::size_t t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
+    }
+    // Also on the way out of a description mistake found meanwhile.
+    ~SoundMaker() { join(); }
+    SoundMaker(const SoundMaker&) = delete;
+    SoundMaker& operator=(const SoundMaker&) = delete;
+
+    void join() {
+        for (std::thread& t : pool_)
+            if (t.joinable()) t.join();
+    }
+
+private:
+    void work() {
+        for (std::size_t i = next_++; i < jobs_.size(); i = next_++) {
+            SoundJob& job = jobs_[i];
+            try {
+                reportingWhere(job.where,
+                               [&] { job.bytes = assetgen::synthesiseSound(job.entry, job.where + " " + job.file, longest_); });
+            } catch (...) {
+                job.error = std::current_exception();
+            }
+        }
+    }
+
+    std::vector<SoundJob>& jobs_;
+    double longest_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::thread> pool_;
+};
+
 }  // namespace
 
 std::vector<uint8_t> readFile(const fs::path& path) {
@@ -206,12 +256,14 @@ std::vector<uint8_t> readFile(const fs::path& path) {
 
 
 std::map<std::string, PackFile> makePack(const std::vector<Description>& descriptions, const fs::path& descriptionDir,
-                                         std::vector<std::string>& warnings) {
+                                         std::vector<std::string>& warnings, double longestSound) {
     Pack pack;
     LayoutContext ctx;
     std::map<std::string, json> pictures;  // file -> description, for "like"
     std::map<std::string, std::pair<json, std::string>> layouts;  // file -> (root, where)
     std::vector<std::pair<json, std::string>> extensions;
+    std::vector<json> parsed;
+    std::vector<SoundJob> sounds;
     for (const Description& description : descriptions) {
         const std::string& base = description.name;
         json d;
@@ -229,6 +281,18 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
                 throw DescriptionError(base + ": section \"" + it.key() + "\" is a list");
         }
         std::size_t i = 0;
+        for (const auto& entry : d.value("sounds", json::array())) {
+            std::string where = base + " sounds[" + std::to_string(i++) + "]";
+            std::string file = fileOf(entry, where);
+            sounds.push_back({entry, file, where, {}, nullptr});
+        }
+        parsed.push_back(std::move(d));
+    }
+    SoundMaker soundMaker(sounds, longestSound);
+    for (std::size_t k = 0; k < descriptions.size(); ++k) {
+        const std::string& base = descriptions[k].name;
+        const json& d = parsed[k];
+        std::size_t i = 0;
         for (const auto& item : d.value("pictures", json::array())) {
             const std::string where = base + " pictures[" + std::to_string(i++) + "]";
             reportingWhere(where, [&] {
@@ -236,13 +300,6 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
                 addPicture(pack, picture, where);
                 pictures[fileOf(picture, where)] = picture;
             });
-        }
-        i = 0;
-        for (const auto& entry : d.value("sounds", json::array())) {
-            std::string where = base + " sounds[" + std::to_string(i++) + "]";
-            std::string file = fileOf(entry, where);
-            reportingWhere(where,
-                           [&] { pack.add(file, assetgen::synthesiseSound(entry, where + " " + file), where); });
         }
         i = 0;
         for (const auto& entry : d.value("layouts", json::array())) {
@@ -272,6 +329,11 @@ std::map<std::string, PackFile> makePack(const std::vector<Description>& descrip
                 throw DescriptionError(where + ": \"from\" stays inside the description folder");
             pack.add(file, readFile(descriptionDir / from), where);
         }
+    }
+    soundMaker.join();
+    for (SoundJob& sound : sounds) {
+        if (sound.error) std::rethrow_exception(sound.error);
+        pack.add(sound.file, std::move(sound.bytes), sound.where);
     }
     // (Pairs rather than bindings in these two: clang 14, which builds the fuzzers, cannot
     // capture a structured binding.)
