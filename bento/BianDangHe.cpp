@@ -79,7 +79,9 @@ HintStep BianDangHe::nextHintStep() const {
     std::vector<eng::Node*> free;
     for (int tag = 1; tag <= kBoxCount; ++tag)
         if (eng::Node* box = page->getChildByTag(tag); box && !GameOther::isRewardLock(box)) free.push_back(box);
-    return ChoiceRoom::stripHint(layoutRoot, free, kArrowRight, kArrowLeft);
+    HintStep step = ChoiceRoom::stripHint(layoutRoot, free, kArrowRight, kArrowLeft);
+    step.keepClear.push_back(GameReaderManager::getNodeFromParent(layoutRoot, kBanner));
+    return step;
 }
 
 void BianDangHe::buildHintOverlay() {

@@ -262,6 +262,27 @@ TEST_P(IdleHintRoomTest, PointsBesideTheStepTheRoomNames) {
 INSTANTIATE_TEST_SUITE_P(EveryRoom, IdleHintRoomTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In a tall window the food choice's banner stands just above the counter, where the arrow over
+// a cover would go: the arrow keeps off its words and off the counter's arrows.
+TEST(IdleHintTest, InATallWindowTheFoodChoiceArrowKeepsOffTheBanner) {
+    GameHarness game{{1080, 1920}};
+    game.room(kRoomFoodChoice);
+    waitForHint(game, IdleHint::kIdleSeconds + 1.f);
+    eng::Sprite* arrow = shownArrow(game);
+    ASSERT_NE(arrow, nullptr);
+    const eng::Rect a = IdleHint::windowBox(arrow);
+    for (const char* name : {XuanZheFood::kBanner, XuanZheFood::kArrowLeft, XuanZheFood::kArrowRight}) {
+        eng::Node* n = game.find(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_TRUE(IdleHint::isOnScreen(n)) << name;
+        const eng::Rect b = IdleHint::windowBox(n);
+        // The bob moves it up and down by kBob.
+        const bool apart = a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() ||
+                           a.getMaxY() + IdleHint::kBob <= b.getMinY() || b.getMaxY() <= a.getMinY() - IdleHint::kBob;
+        EXPECT_TRUE(apart) << "the arrow covers " << name;
+    }
+}
+
 TEST(IdleHintTest, ShowsAfterTheIdleTimeGoesAtATouchAndLetsTheTouchThrough) {
     GameHarness game{test::kTablet};
     game.room(kRoomFoodChoice);
