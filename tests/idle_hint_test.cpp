@@ -345,16 +345,21 @@ TEST(IdleHintTest, TheFoodChoiceTicksExactlyTheDishesMadeInThisGame) {
     }
 }
 
+namespace {
+// A lunch box captured by the arrangement: a plain picture of its size.
+eng::RenderTarget* captureLunchBox() {
+    eng::RenderTarget* capture = eng::RenderTarget::create(689, 613);
+    capture->beginWithClear(0.2f, 0.6f, 0.9f, 1.f);
+    capture->end();
+    GameData::getInstance()->bentoPictures.emplace_back(capture);
+    return capture;
+}
+}  // namespace
+
 TEST(StoryTest, TheCookCarriesTheCapturedLunchBoxOrTheFixedOne) {
     for (const bool captured : {false, true}) {
         GameHarness game{test::kTablet};
-        eng::RenderTarget* capture = nullptr;
-        if (captured) {
-            capture = eng::RenderTarget::create(689, 613);
-            capture->beginWithClear(0.2f, 0.6f, 0.9f, 1.f);
-            capture->end();
-            GameData::getInstance()->bentoPictures.emplace_back(capture);
-        }
+        eng::RenderTarget* capture = captured ? captureLunchBox() : nullptr;
         game.room(kRoomInterlude);
         auto* story = dynamic_cast<ChaHua*>(game.find("#100"));
         ASSERT_NE(story, nullptr);
@@ -383,10 +388,7 @@ TEST(StoryTest, TheCookCarriesTheCapturedLunchBoxOrTheFixedOne) {
 // In every panel the lunch box the cook carries is drawn whole: no friend stands in front of it.
 TEST(StoryTest, NoFriendCoversTheCarriedLunchBox) {
     GameHarness game{test::kTablet};
-    eng::RenderTarget* capture = eng::RenderTarget::create(689, 613);
-    capture->beginWithClear(0.2f, 0.6f, 0.9f, 1.f);
-    capture->end();
-    GameData::getInstance()->bentoPictures.emplace_back(capture);
+    captureLunchBox();
     game.room(kRoomInterlude);
     auto* story = dynamic_cast<ChaHua*>(game.find("#100"));
     ASSERT_NE(story, nullptr);
