@@ -122,7 +122,8 @@ void StartScene::createFlower() {
         addChild(star);
         stars_.emplace_back(star);
         star->setScale(s);
-        star->setPosition(eng::random01() * 768.f * s, eng::random01() * 1024.f * s);
+        const float y = eng::random01() * 1024.f * s;  // one draw a statement: the same order everywhere
+        star->setPosition(eng::random01() * 768.f * s, y);
         star->setRotation(static_cast<float>(eng::random(0, 359)));
         auto* twinkleOut = eng::Spawn::create(eng::RotateBy::create(0.5f, -30.f), eng::ScaleTo::create(0.5f, s * 0.3f));
         auto* twinkleIn = eng::Spawn::create(eng::RotateBy::create(0.5f, 30.f), eng::ScaleTo::create(0.5f, s * 0.05f));

@@ -248,7 +248,9 @@ void PingXuan::onTouchCancelled(eng::Touch*, eng::Event*) {}
 void PingXuan::vote(bool upper) {
     votingOpen = false;
     setShown(panelNode(upper, "dianzan2_pingxuan"), false);
-    addBaiFenBi(upper, eng::rand(kTensMin, kTensMax), eng::rand(0, 9));
+    // The digits are drawn one a statement, so that every compiler draws them in the same order.
+    const int units = eng::rand(0, 9);
+    addBaiFenBi(upper, eng::rand(kTensMin, kTensMax), units);
     auto after = [](float seconds, eng::FiniteTimeAction* then) {
         return eng::Sequence::create(eng::DelayTime::create(seconds), then);
     };

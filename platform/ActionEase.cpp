@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/FloatMath.h"
 #include "platform/Log.h"
 
 namespace eng {
@@ -105,13 +106,13 @@ float EaseBackOut::ease(float t) const {
 }
 
 float EaseSineIn::ease(float t) const {
-    return 1.f - std::cos(t * kPi / 2.f);
+    return 1.f - fmath::cos(t * kPi / 2.f);
 }
 float EaseSineOut::ease(float t) const {
-    return std::sin(t * kPi / 2.f);
+    return fmath::sin(t * kPi / 2.f);
 }
 float EaseSineInOut::ease(float t) const {
-    return 0.5f * (1.f - std::cos(t * kPi));
+    return 0.5f * (1.f - fmath::cos(t * kPi));
 }
 
 float EaseQuadraticActionIn::ease(float t) const {
@@ -127,21 +128,21 @@ float EaseQuadraticActionInOut::ease(float t) const {
 }
 
 float EaseIn::ease(float t) const {
-    return std::pow(t, rate_);
+    return fmath::pow(t, rate_);
 }
 float EaseOut::ease(float t) const {
-    return std::pow(t, 1.f / rate_);
+    return fmath::pow(t, 1.f / rate_);
 }
 float EaseInOut::ease(float t) const {
-    if (t < 0.5f) return 0.5f * std::pow(2.f * t, rate_);
-    return 1.f - 0.5f * std::pow(2.f * (1.f - t), rate_);
+    if (t < 0.5f) return 0.5f * fmath::pow(2.f * t, rate_);
+    return 1.f - 0.5f * fmath::pow(2.f * (1.f - t), rate_);
 }
 
 // A sine of the given period around 1 whose amplitude halves every tenth of the run; shifted by a
 // quarter period so it starts at 0.
 float EaseElasticOut::ease(float t) const {
     const float shift = period_ / 4.f;
-    return std::pow(2.f, -10.f * t) * std::sin((t - shift) * 2.f * kPi / period_) + 1.f;
+    return fmath::pow(2.f, -10.f * t) * fmath::sin((t - shift) * 2.f * kPi / period_) + 1.f;
 }
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/NumberText.h"
+
 namespace eng {
 
 namespace {
@@ -35,7 +37,7 @@ std::optional<float> checkAssetNumber(double value, NumberRange range, std::stri
 std::optional<float> parseAssetNumber(std::string_view text, NumberRange range, std::string& error) {
     double value = 0;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
+    auto [p, ec] = numberFromChars(text.data(), end, value);
     if (text.empty() || p != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
         error = "\"" + std::string(text) + "\" is not a number";
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/Action.h"
+#include "platform/FloatMath.h"
 #include "platform/Director.h"
 
 namespace eng {
@@ -28,7 +29,7 @@ Node::~Node() {
 
 AffineTransform Node::getNodeToParentTransform() const {
     const float radians = rotation_ * std::numbers::pi_v<float> / 180.f;
-    const float c = std::cos(radians), s = std::sin(radians);
+    const float c = fmath::cos(radians), s = fmath::sin(radians);
     AffineTransform t;
     // Scale, then turn clockwise (y up), about the anchor.
     t.a = c * scaleX_;

@@ -9,6 +9,7 @@
 
 #include "platform/AssetFile.h"
 #include "platform/AssetNumber.h"
+#include "platform/FloatMath.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -291,10 +292,12 @@ void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p;
     p.life = std::max(0.f, c.life + c.lifeVariance * spread());
-    p.pos = Vec2(c.positionVariance.x * spread(), c.positionVariance.y * spread());
+    // One draw a statement: the order of draws among a call's arguments is the compiler's own.
+    const float spreadY = spread();
+    p.pos = Vec2(c.positionVariance.x * spread(), c.positionVariance.y * spreadY);
     const float angle = (c.angle + c.angleVariance * spread()) * std::numbers::pi_v<float> / 180.f;
     const float speed = c.speed + c.speedVariance * spread();
-    p.velocity = Vec2(std::cos(angle) * speed, std::sin(angle) * speed);
+    p.velocity = Vec2(fmath::cos(angle) * speed, fmath::sin(angle) * speed);
     const float startSize = std::max(0.f, c.startSize + c.startSizeVariance * spread());
     const float endSize = std::max(0.f, c.endSize + c.endSizeVariance * spread());
     p.size = startSize;
@@ -376,7 +379,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWindow, u
                            static_cast<uint8_t>(std::lround(p.color[2] * color.b))};
         const float s = p.size / tw;
         const float rad = -p.rotation * std::numbers::pi_v<float> / 180.f;
-        const float cs = std::cos(rad) * s, sn = std::sin(rad) * s;
+        const float cs = fmath::cos(rad) * s, sn = fmath::sin(rad) * s;
         // Centre the picture on the particle, scaled to its size and turned by its rotation.
         const float hx = tw * 0.5f, hy = th * 0.5f;
         AffineTransform local{cs, sn, -sn, cs, anchor.x + p.pos.x - (cs * hx - sn * hy),

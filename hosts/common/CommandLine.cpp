@@ -4,6 +4,7 @@
 
 #include "app/GameScene.h"
 #include "hosts/common/ScriptRunner.h"
+#include "platform/NumberText.h"
 
 namespace host {
 
@@ -68,7 +69,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
             options.logLevel = level;
         } else if (arg == "--monkey" && value(v)) {
             double seconds = 0;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            auto r = eng::numberFromChars(v.data(), v.data() + v.size(), seconds);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds > 0) || seconds > 1e7) {
                 err << "bento: bad monkey time '" << v << "' (simulated seconds)\n";
                 return 2;

@@ -121,6 +121,12 @@ Monkey::Monkey(GameSession& game, ScriptRunner& runner, const MonkeyOptions& opt
 int Monkey::below(int n) { return n <= 1 ? 0 : static_cast<int>(random_() % static_cast<unsigned>(n)); }
 double Monkey::between(double lo, double hi) { return lo + (hi - lo) * (random_() / 4294967296.0); }
 bool Monkey::chance(double p) { return between(0, 1) < p; }
+// A random offset of up to `by` each way. One draw a statement: the order of draws among a call's
+// arguments is the compiler's own, and the monkey plays alike wherever it is built.
+eng::Vec2 Monkey::jittered(double by) {
+    const float y = static_cast<float>(between(-by, by));
+    return {static_cast<float>(between(-by, by)), y};
+}
 
 double Monkey::now() const { return eng::Director::getInstance()->getTotalTime(); }
 
@@ -208,7 +214,7 @@ bool Monkey::drag(eng::Vec2 from, eng::Vec2 to, bool cancelAtEnd) {
         if (!waitFrames(below(4))) return false;
         const float t = static_cast<float>(i) / static_cast<float>(moves);
         eng::Vec2 p = from + (to - from) * t;
-        p += eng::Vec2(static_cast<float>(between(-jitter, jitter)), static_cast<float>(between(-jitter, jitter)));
+        p += jittered(jitter);
         if (chance(0.15)) p.y = last.y;  // a move along one axis only
         last = p;
         if (!play("move " + point(p))) return false;
@@ -225,7 +231,7 @@ bool Monkey::longPress(eng::Vec2 p) {
         if (!waitFrames(step)) return false;
         held += step;
         if (chance(0.3)) {
-            const eng::Vec2 nudge = p + eng::Vec2(static_cast<float>(between(-12, 12)), static_cast<float>(between(-12, 12)));
+            const eng::Vec2 nudge = p + jittered(12);
             if (!play("move " + point(nudge))) return false;
         }
     }
@@ -234,7 +240,7 @@ bool Monkey::longPress(eng::Vec2 p) {
 
 bool Monkey::doubleTap(eng::Vec2 p) {
     if (!tapAt(p) || !waitFrames(below(9))) return false;
-    return tapAt(p + eng::Vec2(static_cast<float>(between(-6, 6)), static_cast<float>(between(-6, 6))));
+    return tapAt(p + jittered(6));
 }
 
 bool Monkey::menuButtons() {
@@ -257,7 +263,8 @@ bool Monkey::menuButtons() {
 
 bool Monkey::hostCallback() {
     if (chance(0.4)) return play("host banner");
-    return play("host reward " + std::to_string(below(2)) + " " + std::to_string(below(4)));
+    const int count = below(4);
+    return play("host reward " + std::to_string(below(2)) + " " + std::to_string(count));
 }
 
 bool Monkey::pause() {

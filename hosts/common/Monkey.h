@@ -110,6 +110,7 @@ private:
     int below(int n);               // uniform 0..n-1
     double between(double lo, double hi);
     bool chance(double p);
+    eng::Vec2 jittered(double by);
     std::string point(eng::Vec2 p) const;
 
     GameSession& game_;

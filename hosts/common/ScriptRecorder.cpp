@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/NumberText.h"
+
 namespace host {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 // The shortest text that reads back as the same float.
 std::string exact(float v) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    auto [end, ec] = eng::numberToChars(buffer, buffer + sizeof buffer, v);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Director.h"
 #include "platform/Image.h"
 #include "platform/NodePath.h"
+#include "platform/NumberText.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 
@@ -24,7 +25,7 @@ constexpr int kFinger = 0;
 
 bool toFloat(const std::string& s, float& v) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
+    auto [p, ec] = eng::numberFromChars(s.data(), end, v);
     return ec == std::errc() && p == end && std::isfinite(v);
 }
 

@@ -199,9 +199,9 @@ json resolveLike(const json& entry, const std::map<std::string, json>& described
     return picture;
 }
 
-// A sound to make. Rendering the sounds takes as long as drawing every picture, so the sounds
-// are made on a few threads while the pictures are drawn, each sound on its own, and then added
-// in description order (the first mistake in that order is the one reported).
+// A sound to make. Rendering the sounds takes about as long as drawing every picture, so the
+// sounds are made on a thread of their own while the pictures are drawn, and then added in
+// description order (the first mistake in that order is the one reported).
 struct SoundJob {
     json entry;
     std::string file;
@@ -213,9 +213,9 @@ struct SoundJob {
 class SoundMaker {
 public:
     SoundMaker(std::vector<SoundJob>& jobs, double longest) : jobs_(jobs), longest_(longest) {
-        const std::size_t threads =
-            std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), jobs.size()});
-        for (std::size_t t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
+        // One thread for all the sounds: fluidsynth's synthesisers, made side by side on several
+        // threads, now and then brought the generator down.
+        if (!jobs.empty()) pool_.emplace_back([this] { work(); });
     }
     // Also on the way out of a description mistake found meanwhile.
     ~SoundMaker() { join(); }
