@@ -1,5 +1,6 @@
 // The room switch of GameOther lives with the room host it builds.
 #include "app/GameScene.h"
+#include "app/RoomPictures.h"
 #include "framework/GameOther.h"
 #include "platform/ActionComposite.h"
 #include "platform/Actions.h"
@@ -8,6 +9,8 @@
 
 void GameOther::setLoading(eng::Node* node, int toolIndex) {
     if (!node) return;
+    // The room's pictures are decoded while the loading picture shows.
+    prefetchRoomPictures(toolIndex);
     eng::Sprite* loading = eng::Sprite::create("loading.png");
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     loading->setPosition(win.width * 0.5f, win.height * 0.5f);

@@ -5,8 +5,10 @@
 #include "app/GameMain.h"
 #include "app/GameSoundManager.h"
 #include "app/MenuLayer.h"
+#include "app/RoomPictures.h"
 #include "app/RoomTable.h"
 #include "platform/Director.h"
+#include "platform/TextureCache.h"
 
 int GameScene::_toolIndex = 0;
 bool GameScene::isrefresh = false;
@@ -31,6 +33,8 @@ void GameScene::resetStatics() {
 eng::Scene* GameScene::createScene(int toolIndex, bool refresh) {
     _toolIndex = toolIndex;
     isrefresh = refresh;
+    // Where there are decoding threads, they decode the room's pictures while it is built.
+    if (eng::TextureCache::getInstance()->decodeThreads() > 0) prefetchRoomPictures(toolIndex);
     GameScene* layer = GameScene::create();
     eng::Scene* scene = eng::Scene::create();
     if (layer) scene->addChild(layer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ADManager.h"
+#include "app/RoomPictures.h"
 #include "app/StartScene.h"
 #include "platform/ActionComposite.h"
 #include "platform/Actions.h"
@@ -31,6 +32,8 @@ void LogoMediator::onEnter() {
     addChild(logo);
     // The logo picture is drawn for 640 x 960.
     logo->setScale(std::max(win.width / 640.f, win.height / 960.f));
+    // The title's pictures are decoded while the logo shows.
+    prefetchStartPictures();
     runAction(eng::Sequence::create(eng::DelayTime::create(kLogoSeconds), eng::CallFunc::create([]() {
         eng::Director::getInstance()->replaceScene(StartScene::createScene(false));
     })));

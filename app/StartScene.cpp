@@ -2,6 +2,7 @@
 
 #include "app/ADManager.h"
 #include "app/GameScene.h"
+#include "app/RoomPictures.h"
 #include "app/GameSoundManager.h"
 #include "framework/GameMediator.h"
 #include "framework/GameOther.h"
@@ -165,6 +166,7 @@ void StartScene::onKeyReleased(eng::KeyCode key, eng::Event*) {
 
 void StartScene::setLoading(eng::Node* node, int toolType) {
     if (!node) return;
+    prefetchRoomPictures(toolType);
     eng::Sprite* loading = eng::Sprite::create("loading.png");
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     loading->setPosition(win.width * 0.5f, win.height * 0.5f);

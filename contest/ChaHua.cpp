@@ -6,6 +6,7 @@
 #include "app/ADManager.h"
 #include "app/GameData.h"
 #include "app/GameScene.h"
+#include "app/RoomPictures.h"
 #include "framework/GameOther.h"
 #include "framework/GameReaderManager.h"
 #include "platform/ActionComposite.h"
@@ -176,6 +177,8 @@ float ChaHua::announcement() {
 
 // 10. A white flash over the whole scene, and the contest behind it.
 float ChaHua::flashIntoContest() {
+    // The contest's pictures are decoded while the flash comes up.
+    prefetchRoomPictures(kRoomContest);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     eng::LayerColor* flash = eng::LayerColor::create({255, 255, 255, 255}, win.width, win.height);
     flash->setName(kFlashName);

@@ -50,6 +50,12 @@ std::optional<std::string> readAssetFile(const std::string& path, std::string& e
     return bytes;
 }
 
+std::optional<std::string> readAssetFileUnfiltered(const std::string& path, std::string& error) {
+    return readPlainFile(path, error);
+}
+
 void setAssetReadFilter(AssetReadFilter filter) { readFilter() = std::move(filter); }
+
+bool hasAssetReadFilter() { return static_cast<bool>(readFilter()); }
 
 }  // namespace eng

@@ -49,6 +49,12 @@ void Director::applyPendingScene() {
     TextureCache::getInstance()->trimUnused();
 }
 
+namespace {
+// A slice of a frame for decoding ahead: with the drawing it leaves the frame within two frames'
+// budget.
+constexpr double kDecodeAheadMs = 12.0;
+}  // namespace
+
 void Director::step(float dt) {
     if (paused_) return;
     if (beforeStep_) beforeStep_();
@@ -56,6 +62,9 @@ void Director::step(float dt) {
     scheduler_.update(dt);
     actions_.update(dt);
     AutoreleasePool::instance().drain();
+    // Without decoding threads, pictures asked for ahead (the next room's, while the loading
+    // picture shows) are decoded a slice a frame, but not once the new scene is built.
+    if (!next_) TextureCache::getInstance()->decodeAhead(kDecodeAheadMs);
     ++frames_;
     totalTime_ += dt;
     if (afterStep_) afterStep_();

@@ -58,24 +58,31 @@ bool Image::initWithFile(const std::string& path) {
 }
 
 bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog) {
+    std::string error;
+    if (decodePng(data, size, error)) return true;
+    logError("image", "cannot decode picture " + nameForLog + ": " + error);
+    return false;
+}
+
+bool Image::decodePng(const uint8_t* data, std::size_t size, std::string& error) {
     clear();
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
-        logError("image", "cannot decode picture " + nameForLog + ": " + image.message);
+        error = image.message;
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
     // Refuse absurd sizes before allocating (a corrupt header must not exhaust memory).
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
         png_image_free(&image);
-        logError("image", "cannot decode picture " + nameForLog + ": bad size");
+        error = "bad size";
         return false;
     }
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        logError("image", "cannot decode picture " + nameForLog + ": " + image.message);
+        error = image.message;
         png_image_free(&image);
         return false;
     }

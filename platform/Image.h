@@ -21,6 +21,9 @@ public:
 
     bool initWithFile(const std::string& path);
     bool initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog);
+    // The same without a log line: on failure the picture is empty and error tells why. Safe on
+    // any thread.
+    bool decodePng(const uint8_t* data, std::size_t size, std::string& error);
     void initWithData(int width, int height, const uint8_t* rgba);
     void clear();
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/Bilinear.h"
 #include "platform/ClipNode.h"
 #include "platform/Node.h"
 #include "platform/Pixels.h"
@@ -290,6 +291,9 @@ constexpr long kParallelPixels = 96 * 1024;
 // of a frame start at multiples of kTileRows, so that every tile lies in one band.
 constexpr int kTileRows = 32, kTileCols = 512;
 
+// Pictures with transparency this large are copied block by block (Texture::blocks).
+constexpr int kBlockedPixels = 64 * 64;
+
 inline int floorTo(int v, int step) {
     return (v >= 0 ? v : v - step + 1) / step * step;
 }
@@ -316,7 +320,8 @@ struct Renderer::Resampled {
     pixman_transform_t toTexture{};
     AffineSource affine{};
     bool ownTurned = false;  // by the renderer's turned loop, else by pixman
-    // Tiles row by row: 0 not made yet, 1 made, 2 made and wholly opaque.
+    // Tiles row by row: not made yet, made, made and wholly opaque, made and wholly transparent.
+    static constexpr uint8_t kMade = 1, kOpaque = 2, kEmpty = 3;
     int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0;
     std::vector<uint8_t> tiles;
 
@@ -359,6 +364,7 @@ struct Renderer::Op {
     pixman_format_code_t format = PIXMAN_a8r8g8b8;
     float m[6] = {};  // pictures: texture pixels to surface pixels
     IRect box;        // every pixel it may touch
+    IRect opaque;     // pixels it makes wholly opaque whatever lies under them (within box)
     IRect clip;       // turned fills: the clip they are drawn in
     pixman_point_fixed_t corners[4] = {};  // turned fills
 
@@ -369,6 +375,27 @@ struct Renderer::Op {
     pixman_transform_t toTexture{};  // transformed: surface pixels to source pixels
     AffineSource affine{};           // turned
     RefPtr<Texture> hold;            // keeps tinted and particle copies alive until the frame is drawn
+    // Copies of a picture with transparency: its blocks (Texture::blocks), held by hold.
+    const std::vector<Texture::Block>* blocks = nullptr;
+    int blocksWide = 0;
+
+    // Calls f(rect, block) for each run of like blocks over r, a part of box (copies with blocks).
+    template <class F>
+    void forBlockRuns(const IRect& r, F f) const {
+        constexpr int B = Texture::kBlock;
+        const int i0 = (r.x0 - ox) / B, i1 = (r.x1 - 1 - ox) / B + 1;
+        const int j0 = (r.y0 - oy) / B, j1 = (r.y1 - 1 - oy) / B + 1;
+        for (int j = j0; j < j1; ++j) {
+            const int y0 = std::max(r.y0, oy + j * B), y1 = std::min(r.y1, oy + (j + 1) * B);
+            const Texture::Block* row = blocks->data() + static_cast<std::size_t>(j) * blocksWide;
+            for (int i = i0; i < i1;) {
+                int k = i + 1;
+                while (k < i1 && row[k] == row[i]) ++k;
+                f(IRect{std::max(r.x0, ox + i * B), y0, std::min(r.x1, ox + k * B), y1}, row[i]);
+                i = k;
+            }
+        }
+    }
 
     // What kind of pixels it makes. A resampled picture makes the same pixels drawn directly, by
     // the turned loop or from its copy, so how it is drawn does not count.
@@ -427,8 +454,13 @@ struct Renderer::Painter {
     }
 
     void paint(const Op& op, const IRect& area);
+    // Upright scaled pictures by drawUprightBilinear.
+    bool ownScaled = false;
 
 private:
+    // Bilinear OVER of a picture through a pixman transform: by the own loop where it can.
+    void transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy, const IRect& r,
+                         uint8_t opacity);
     void releaseDest() {
         if (ownDest && dest) pixman_image_unref(dest);
         dest = nullptr;
@@ -463,8 +495,8 @@ private:
         wrappers[key] = {bits, img};
         return img;
     }
-    // Makes the tiles of a copy that r needs and tells whether they are all opaque.
-    bool makeTiles(Resampled& copy, const IRect& r);
+    // Makes a tile of a copy if it is not made yet.
+    void makeTile(Resampled& copy, int i, int j);
 
     pixman_image_t* dest = nullptr;
     bool ownDest = false;
@@ -489,39 +521,44 @@ private:
     std::unordered_map<Key, Wrapper, KeyHash> wrappers;
 };
 
-bool Renderer::Painter::makeTiles(Resampled& copy, const IRect& r) {
-    int i0, i1, j0, j1;
-    copy.tilesOver(r, i0, i1, j0, j1);
-    bool opaque = true;
+void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
+    uint8_t& state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
+    if (state != 0) return;
     const int bw = copy.width();
-    for (int j = j0; j < j1; ++j)
-        for (int i = i0; i < i1; ++i) {
-            uint8_t& state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
-            if (state == 0) {
-                const IRect t = copy.tile(i, j);
-                uint32_t* first = copy.pixels.get() + static_cast<std::size_t>(t.y0 - copy.box.y0) * bw + (t.x0 - copy.box.x0);
-                for (int y = t.y0; y < t.y1; ++y) std::fill_n(first + static_cast<std::size_t>(y - t.y0) * bw, t.x1 - t.x0, 0u);
-                if (copy.ownTurned) {
-                    compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255);
-                } else {
-                    pixman_image_t* src = image(copy.source);
-                    pixman_image_set_transform(src, &copy.toTexture);
-                    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-                    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, image(copy.bits()), t.x0, t.y0, 0, 0,
-                                             t.x0 - copy.box.x0, t.y0 - copy.box.y0, t.x1 - t.x0, t.y1 - t.y0);
-                    pixman_image_set_transform(src, nullptr);
-                    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-                }
-                uint32_t all = 0xff000000u;
-                for (int y = t.y0; y < t.y1; ++y) {
-                    const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw;
-                    for (int x = 0; x < t.x1 - t.x0; ++x) all &= row[x];
-                }
-                state = (all & 0xff000000u) == 0xff000000u ? 2 : 1;
-            }
-            opaque = opaque && state == 2;
+    const IRect t = copy.tile(i, j);
+    uint32_t* first = copy.pixels.get() + static_cast<std::size_t>(t.y0 - copy.box.y0) * bw + (t.x0 - copy.box.x0);
+    for (int y = t.y0; y < t.y1; ++y) std::fill_n(first + static_cast<std::size_t>(y - t.y0) * bw, t.x1 - t.x0, 0u);
+    if (copy.ownTurned) {
+        compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255);
+    } else {
+        // OVER on the cleared tile is SRC.
+        transformedOver(copy.source, copy.toTexture, copy.bits(), copy.box.x0, copy.box.y0, t, 255);
+    }
+    uint32_t all = 0xff000000u, any = 0;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw;
+        for (int x = 0; x < t.x1 - t.x0; ++x) {
+            all &= row[x];
+            any |= row[x];
         }
-    return opaque;
+    }
+    state = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : any ? Resampled::kMade : Resampled::kEmpty;
+}
+
+void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy,
+                                        const IRect& r, uint8_t opacity) {
+    UprightSource upright;
+    if (ownScaled && src.format == PIXMAN_a8r8g8b8 && dst.format == PIXMAN_a8r8g8b8 &&
+        uprightSource(src.data, src.width, src.height, src.stride / 4, t.matrix, upright) &&
+        drawUprightBilinear(upright, dst.data, dst.stride / 4, ox, oy, r, opacity))
+        return;
+    pixman_image_t* image = this->image(src);
+    pixman_image_set_transform(image, &t);
+    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_OVER, image, opacity < 255 ? mask(opacity) : nullptr, this->image(dst),
+                             r.x0, r.y0, 0, 0, r.x0 - ox, r.y0 - oy, r.x1 - r.x0, r.y1 - r.y0);
+    pixman_image_set_transform(image, nullptr);
+    pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }
 
 void Renderer::Painter::paint(const Op& op, const IRect& area) {
@@ -535,14 +572,47 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
     pixman_image_t* m = op.opacity < 255 ? mask(op.opacity) : nullptr;
     switch (op.kind) {
     case Op::Kind::copy: {
-        Bits src = op.src;
-        // Wholly opaque parts of a copy (a background) are a plain copy of pixels.
-        if (op.copy && makeTiles(*op.copy, r)) src.format = PIXMAN_x8r8g8b8;
-        pixman_image_composite32(PIXMAN_OP_OVER, image(src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0, r.y0, w,
-                                 h);
+        if (op.blocks) {
+            // Clear blocks change nothing, opaque ones are a plain copy.
+            Bits opaque = op.src;
+            opaque.format = PIXMAN_x8r8g8b8;
+            op.forBlockRuns(r, [&](const IRect& run, Texture::Block block) {
+                if (block == Texture::Block::clear) return;
+                pixman_image_composite32(PIXMAN_OP_OVER, image(block == Texture::Block::opaque ? opaque : op.src), m,
+                                         dest, run.x0 - op.ox, run.y0 - op.oy, 0, 0, run.x0, run.y0,
+                                         run.x1 - run.x0, run.y1 - run.y0);
+            });
+            break;
+        }
+        if (!op.copy) {
+            pixman_image_composite32(PIXMAN_OP_OVER, image(op.src), m, dest, r.x0 - op.ox, r.y0 - op.oy, 0, 0, r.x0,
+                                     r.y0, w, h);
+            break;
+        }
+        // A resampled copy tile by tile: wholly transparent tiles change nothing and wholly opaque
+        // ones (a background) are a plain copy of pixels.
+        Resampled& copy = *op.copy;
+        int i0, i1, j0, j1;
+        copy.tilesOver(r, i0, i1, j0, j1);
+        Bits opaque = op.src;
+        opaque.format = PIXMAN_x8r8g8b8;
+        for (int j = j0; j < j1; ++j)
+            for (int i = i0; i < i1; ++i) {
+                makeTile(copy, i, j);
+                const uint8_t state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
+                if (state == Resampled::kEmpty) continue;
+                const IRect t = intersect(copy.tile(i, j), r);
+                if (t.empty()) continue;
+                pixman_image_composite32(PIXMAN_OP_OVER, image(state == Resampled::kOpaque ? opaque : op.src), m, dest,
+                                         t.x0 - op.ox, t.y0 - op.oy, 0, 0, t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+            }
         break;
     }
     case Op::Kind::transformed: {
+        if (!op.nearest) {
+            transformedOver(op.src, op.toTexture, destBits, 0, 0, r, op.opacity);
+            break;
+        }
         pixman_image_t* src = image(op.src);
         pixman_image_set_transform(src, &op.toTexture);
         pixman_image_set_filter(src, op.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -720,12 +790,63 @@ std::vector<PixelRect> Renderer::damage() const {
 void Renderer::replay(const std::vector<IRect>& areas) {
     if (areas.empty()) return;
     const Bits fb = bitsOf(framebufferImage_);
+    auto clearBlack = [&](const IRect& r) {
+        for (int y = r.y0; y < r.y1; ++y)
+            std::fill_n(framebuffer_.data() + static_cast<std::size_t>(y) * fbWidth_ + r.x0, r.x1 - r.x0, kOpaqueBlack);
+    };
     auto paintArea = [&](Painter& painter, const IRect& area) {
-        for (int y = area.y0; y < area.y1; ++y)
-            std::fill_n(framebuffer_.data() + static_cast<std::size_t>(y) * fbWidth_ + area.x0, area.x1 - area.x0,
-                        kOpaqueBlack);
-        for (const Op& op : ops_)
-            if (overlaps(op.box, area)) painter.paint(op, area);
+        if (!options_.occlude) {
+            clearBlack(area);
+            for (const Op& op : ops_)
+                if (overlaps(op.box, area)) painter.paint(op, area);
+            return;
+        }
+        // From the top down: what opaque operations above cover is left out of those below.
+        struct Shown {
+            const Op* op;
+            std::vector<IRect> rects;
+        };
+        std::vector<Shown> shown;
+        pixman_region32_t covered, part;
+        pixman_region32_init(&covered);
+        auto rectsOf = [](pixman_region32_t* region, std::vector<IRect>& out) {
+            int n = 0;
+            const pixman_box32_t* b = pixman_region32_rectangles(region, &n);
+            for (int k = 0; k < n; ++k) out.push_back({b[k].x1, b[k].y1, b[k].x2, b[k].y2});
+        };
+        for (std::size_t i = ops_.size(); i-- > 0;) {
+            const Op& op = ops_[i];
+            const IRect r = intersect(op.box, area);
+            if (r.empty()) continue;
+            pixman_region32_init_rect(&part, r.x0, r.y0, static_cast<unsigned>(r.x1 - r.x0),
+                                      static_cast<unsigned>(r.y1 - r.y0));
+            pixman_region32_subtract(&part, &part, &covered);
+            if (pixman_region32_not_empty(&part)) {
+                shown.push_back({&op, {}});
+                rectsOf(&part, shown.back().rects);
+                auto cover = [&](const IRect& c) {
+                    if (!c.empty())
+                        pixman_region32_union_rect(&covered, &covered, c.x0, c.y0, static_cast<unsigned>(c.x1 - c.x0),
+                                                   static_cast<unsigned>(c.y1 - c.y0));
+                };
+                cover(intersect(op.opaque, area));
+                if (op.blocks && op.opacity == 255)
+                    op.forBlockRuns(r, [&](const IRect& run, Texture::Block block) {
+                        if (block == Texture::Block::opaque) cover(run);
+                    });
+            }
+            pixman_region32_fini(&part);
+        }
+        pixman_region32_init_rect(&part, area.x0, area.y0, static_cast<unsigned>(area.x1 - area.x0),
+                                  static_cast<unsigned>(area.y1 - area.y0));
+        pixman_region32_subtract(&part, &part, &covered);
+        std::vector<IRect> black;
+        rectsOf(&part, black);
+        pixman_region32_fini(&part);
+        pixman_region32_fini(&covered);
+        for (const IRect& b : black) clearBlack(b);
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            for (const IRect& r : it->rects) painter.paint(*it->op, r);
     };
     long pixels = 0;
     for (const IRect& a : areas) pixels += a.area();
@@ -733,6 +854,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     if (threads <= 1 || pixels < kParallelPixels) {
         Painter& painter = *painters_.front();
         painter.targetBits(fb);
+        painter.ownScaled = options_.ownScaled;
         for (const IRect& a : areas) paintArea(painter, a);
         return;
     }
@@ -749,6 +871,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     workers_->run(bands, [&](int band, int worker) {
         Painter& painter = *painters_[static_cast<std::size_t>(worker)];
         painter.targetBits(fb);
+        painter.ownScaled = options_.ownScaled;
         const IRect slab{all.x0, top + band * rows, all.x1, std::min(all.y1, top + (band + 1) * rows)};
         for (const IRect& a : areas) {
             const IRect part = intersect(a, slab);
@@ -764,6 +887,7 @@ void Renderer::emit(Op&& op) {
     }
     Painter& painter = *painters_.front();
     painter.target(surface_);
+    painter.ownScaled = options_.ownScaled;
     painter.paint(op, op.box);
 }
 
@@ -884,7 +1008,8 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     // Wholly opaque copies (a background) are drawn as a plain copy of pixels.
     uint32_t all8 = 0xff000000u;
     for (std::size_t i = 0; i < area; ++i) all8 &= entry->pixels[i];
-    std::fill(entry->tiles.begin(), entry->tiles.end(), (all8 & 0xff000000u) == 0xff000000u ? 2 : 1);
+    std::fill(entry->tiles.begin(), entry->tiles.end(),
+              (all8 & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : Resampled::kMade);
     return entry;
 }
 
@@ -1048,6 +1173,11 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
         op.box = {std::max(op.ox + content.x0, c.x0), std::max(op.oy + content.y0, c.y0),
                   std::min(op.ox + content.x1, c.x1), std::min(op.oy + content.y1, c.y1)};
         if (op.box.empty()) return;
+        if (src == texture->opaqueImage()) op.opaque = op.box;
+        else if (tw * th >= kBlockedPixels) {
+            op.blocks = &texture->blocks();
+            op.blocksWide = texture->blocksWide();
+        }
         op.kind = Op::Kind::copy;
         op.src = bitsOf(src);
         op.format = op.src.format;
@@ -1090,6 +1220,16 @@ void Renderer::drawTexture(Texture* texture, const AffineTransform& textureToWin
     }
     op.box = r;
     op.format = pixman_image_get_format(src);
+    if (texture->isOpaque() && opacity == 255 && (exact || !turned)) {
+        // Inside its edges an opaque picture stays opaque: every sample there falls between its
+        // pixels. Bilinear samples reach half a pixel of the picture beyond the centre, so the
+        // edges keep a margin of half the scale and two pixels to spare.
+        float half = 0.5f * std::max(std::fabs(m.a), std::fabs(m.d));
+        if (!(half <= 16384.f)) half = 16384.f;  // huge or NaN: nothing left inside
+        const int margin = exact ? 1 : static_cast<int>(std::ceil(half)) + 2;
+        op.opaque = {r.x0 + margin, r.y0 + margin, r.x1 - margin, r.y1 - margin};
+        if (op.opaque.empty()) op.opaque = {};
+    }
     if (!exact) {
         if (Resampled* copy = resampled(texture, src, source, m, t, turned)) {
             op.kind = Op::Kind::copy;
@@ -1131,6 +1271,7 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
         if (op.box.empty()) return;
         op.kind = Op::Kind::fill;
         op.over = color.a != 255;
+        if (!op.over) op.opaque = op.box;
         emit(std::move(op));
         return;
     }

@@ -35,6 +35,17 @@ struct RenderOptions {
     // Draws upright pictures only over their content, leaving out the transparent margins that
     // cannot change a pixel; their changes then damage only that part.
     bool content = true;
+    // Leaves out what opaque pictures and fills cover: each pixel is drawn from the topmost
+    // opaque operation over it up, and the black below everything only where nothing opaque is.
+    bool occlude = true;
+    // Upright scaled pictures are resampled by the renderer's own bilinear loop, which filters
+    // each picture row once (the same pixels as pixman's). Natively it runs as fast as pixman's
+    // SSE2 path, so it is for the browser build, where pixman has only its plain C loop.
+#ifdef __EMSCRIPTEN__
+    bool ownScaled = true;
+#else
+    bool ownScaled = false;
+#endif
 
     // The renderer as it was before these choices existed: the whole window drawn node by node
     // on the calling thread. The baseline of the benchmarks.
@@ -43,6 +54,8 @@ struct RenderOptions {
         o.damage = false;
         o.threads = 1;
         o.content = false;
+        o.occlude = false;
+        o.ownScaled = false;
         return o;
     }
 };

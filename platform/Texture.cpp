@@ -76,9 +76,28 @@ bool Texture::initWithData(const uint8_t* rgba, int width, int height) {
     } else {
         opaque_ = false;
     }
-    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4);
-    opaqueImage_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels_.data(), width * 4);
+    return makeImages();
+}
+
+bool Texture::makeImages() {
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+    opaqueImage_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     return image_ != nullptr;
+}
+
+Texture* Texture::createPremultiplied(std::vector<uint32_t> pixels, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        pixels.size() != static_cast<std::size_t>(width) * height)
+        return createWithData(nullptr, 0, 0);
+    Texture* texture = new Texture();
+    texture->version_ = nextVersion();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_ = std::move(pixels);
+    texture->scanOpaque();
+    texture->makeImages();
+    texture->autorelease();
+    return texture;
 }
 
 void Texture::scanOpaque() {
@@ -145,6 +164,27 @@ const Texture::Box& Texture::contentBox() const {
     }
     content_ = {x0, y0, x1, y1};
     return content_;
+}
+
+const std::vector<Texture::Block>& Texture::blocks() const {
+    if (blocksVersion_ == version_) return blocks_;
+    blocksVersion_ = version_;
+    const int wide = blocksWide(), high = (height_ + kBlock - 1) / kBlock;
+    blocks_.assign(static_cast<std::size_t>(wide) * high, Block::mixed);
+    for (int j = 0; j < high; ++j)
+        for (int i = 0; i < wide; ++i) {
+            uint32_t all = 0xff000000u, any = 0;
+            for (int y = j * kBlock; y < std::min(height_, (j + 1) * kBlock); ++y) {
+                const uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+                for (int x = i * kBlock; x < std::min(width_, (i + 1) * kBlock); ++x) {
+                    all &= row[x];
+                    any |= row[x];
+                }
+            }
+            blocks_[static_cast<std::size_t>(j) * wide + i] =
+                (all & 0xff000000u) == 0xff000000u ? Block::opaque : any == 0 ? Block::clear : Block::mixed;
+        }
+    return blocks_;
 }
 
 Texture* Texture::tinted(const Color3B& color) {

@@ -22,6 +22,8 @@ public:
     static Texture* create(const Image& image);
     static Texture* createWithData(const uint8_t* rgba, int width, int height);
     bool initWithData(const uint8_t* rgba, int width, int height);
+    // Takes premultiplied a8r8g8b8 pixels (rows top down, width x height of them) as they are.
+    static Texture* createPremultiplied(std::vector<uint32_t> pixels, int width, int height);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -52,6 +54,14 @@ public:
     };
     const Box& contentBox() const;
 
+    // The picture in blocks of kBlock x kBlock pixels (the last ones cut by its edges), row by
+    // row: each wholly opaque, wholly transparent (every pixel 0) or neither. Found once per
+    // version; lets the renderer copy opaque parts, skip clear ones and leave out what they hide.
+    static constexpr int kBlock = 32;
+    enum class Block : uint8_t { mixed, opaque, clear };
+    const std::vector<Block>& blocks() const;
+    int blocksWide() const { return (width_ + kBlock - 1) / kBlock; }
+
     // Tinted copy (RGB multiplied by the colour), cached by colour and pixel version. White gives
     // the texture itself. The copy belongs to this texture; use it for drawing, don't keep it
     // (a copy someone still holds is never overwritten with another colour).
@@ -71,6 +81,8 @@ protected:
 private:
     void releaseImages();
     void scanOpaque();
+    // The pixman images on pixels_ (of width_ x height_).
+    bool makeImages();
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
@@ -81,6 +93,8 @@ private:
     uint64_t version_ = 0;
     mutable Box content_;
     mutable uint64_t contentVersion_ = 0;  // the version content_ was found for
+    mutable std::vector<Block> blocks_;
+    mutable uint64_t blocksVersion_ = 0;
     struct TintEntry;
     std::vector<std::unique_ptr<TintEntry>> tints_;
 };

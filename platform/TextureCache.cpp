@@ -1,9 +1,12 @@
 #include "platform/TextureCache.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
+#include "platform/AssetFile.h"
 #include "platform/Image.h"
+#include "platform/PictureLoader.h"
 
 namespace eng {
 
@@ -13,6 +16,9 @@ std::string& assetRoot() {
     return root;
 }
 }  // namespace
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache cache;
@@ -46,6 +52,17 @@ Texture* TextureCache::addImage(const std::string& name) {
         return it->second.texture.get();
     }
     if (name.empty() || failed_.count(name)) return nullptr;
+    if (loader_) {
+        PictureLoader::Picture picture;
+        if (loader_->take(fullPath(name), picture)) {
+            ++decoded_;
+            ++decodedAhead_;
+            Texture* texture = Texture::createPremultiplied(std::move(picture.pixels), picture.width, picture.height);
+            texture->setName(name);
+            textures_[name] = {RefPtr<Texture>(texture), ++clock_};
+            return texture;
+        }
+    }
     Image image;
     if (!image.initWithFile(fullPath(name)) || image.empty()) {  // the picture reader logs why
         failed_.insert(name);
@@ -114,6 +131,8 @@ void TextureCache::trimUnused() {
             bytes += bytesOf(*entry.texture);
         }
     }
+    // What was decoded ahead for the scene just built and not taken by it goes.
+    if (loader_) loader_->clear();
     if (bytes <= unusedBudget_) return;
     std::sort(unused.begin(), unused.end());
     for (const auto& [lastUse, name] : unused) {
@@ -126,8 +145,34 @@ void TextureCache::trimUnused() {
 }
 
 void TextureCache::removeAll() {
+    if (loader_) loader_->clear();
     textures_.clear();
     failed_.clear();
 }
+
+PictureLoader& TextureCache::loader() {
+    if (!loader_) loader_ = std::make_unique<PictureLoader>(PictureLoader::threadsFor(std::thread::hardware_concurrency()));
+    return *loader_;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    if (!decodingAhead_ || hasAssetReadFilter()) return;
+    for (const std::string& name : names)
+        if (!name.empty() && !textures_.count(name) && !failed_.count(name)) loader().request(fullPath(name));
+}
+
+void TextureCache::decodeAhead(double milliseconds) {
+    if (loader_) loader_->work(milliseconds);
+}
+
+void TextureCache::setDecodeThreads(int threads) {
+    threads = threads < 0 ? PictureLoader::threadsFor(std::thread::hardware_concurrency()) : std::min(threads, 8);
+    if (loader_ && loader_->threads() == threads) return;
+    loader_ = std::make_unique<PictureLoader>(threads);
+}
+
+int TextureCache::decodeThreads() { return loader().threads(); }
+
+std::size_t TextureCache::prefetchPending() const { return loader_ ? loader_->pending() : 0; }
 
 }  // namespace eng

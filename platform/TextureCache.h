@@ -6,8 +6,10 @@
 // longest going first.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <unordered_set>
 
 #include "platform/Ref.h"
@@ -16,6 +18,7 @@
 namespace eng {
 
 class Image;
+class PictureLoader;
 
 class TextureCache {
 public:
@@ -55,17 +58,41 @@ public:
     std::size_t decodedCount() const { return decoded_; }
     std::size_t releasedCount() const { return released_; }
 
+    // Decoding ahead: the pictures named are decoded before they are asked for (those cached
+    // already are left alone), on threads of their own or, with none, in slices by decodeAhead.
+    // addImage takes a picture decoded ahead as if it had decoded it then, so what the game sees
+    // does not depend on how far ahead decoding got. Nothing is decoded ahead while a test
+    // watches asset reads. Pictures not asked for by the next scene switch are forgotten.
+    void prefetch(const std::vector<std::string>& names);
+    // With no decoding threads: decodes pictures asked for ahead for about this long; the director
+    // calls it every frame.
+    void decodeAhead(double milliseconds);
+    // Decoding threads (0: slices on the game's thread; below 0: what the machine has to spare,
+    // the default).
+    void setDecodeThreads(int threads);
+    int decodeThreads();
+    // Pictures asked for ahead and not taken yet.
+    std::size_t prefetchPending() const;
+    // Pictures taken decoded ahead since start-up (counted in decodedCount too).
+    std::size_t decodedAheadCount() const { return decodedAhead_; }
+    // Off: prefetch asks for nothing (to compare with and without).
+    void setDecodingAhead(bool on) { decodingAhead_ = on; }
+
 private:
-    TextureCache() = default;
+    TextureCache();
+    ~TextureCache();
+    PictureLoader& loader();
     struct Entry {
         RefPtr<Texture> texture;
         unsigned long lastUse = 0;  // when it was last asked for, or held at a trim
     };
     std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
-    std::size_t decoded_ = 0, released_ = 0;
+    std::size_t decoded_ = 0, released_ = 0, decodedAhead_ = 0;
+    bool decodingAhead_ = true;
     std::size_t unusedBudget_ = 96u << 20;
     unsigned long clock_ = 0;  // counts requests and trims
+    std::unique_ptr<PictureLoader> loader_;
 };
 
 // Full path of an asset file name (see TextureCache::fullPath).

@@ -38,6 +38,7 @@ Played playAndCompare(const std::string& text, const std::string& name) {
     today.setOptions(eng::RenderOptions::baseline());
     eng::RenderOptions bands;
     bands.threads = 3;
+    bands.ownScaled = true;  // as the browser build draws
     now.setOptions(bands);
     Played played;
     eng::Director* director = eng::Director::getInstance();

@@ -702,7 +702,10 @@ TEST_F(RenderTest, DamageAndBandsKeepEveryPixelOfTodaysFrames) {
     banded.setOptions(o);
     o.damage = true;
     both.setOptions(o);
-    Renderer* drawn[] = {&damaged, &banded, &both};
+    o.ownScaled = !o.ownScaled;
+    Renderer ownScaled;  // the other way of resampling upright pictures
+    ownScaled.setOptions(o);
+    Renderer* drawn[] = {&damaged, &banded, &both, &ownScaled};
 
     for (int frame = 0; frame < 48; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
