@@ -1,6 +1,23 @@
 #include "app/AppDelegate.h"
 
+#include "app/ADManager.h"
+#include "app/GameBGLayer.h"
+#include "app/GameData.h"
+#include "app/GameMain.h"
+#include "app/GameScene.h"
+#include "app/GameSoundManager.h"
 #include "app/LogoMediator.h"
+#include "app/MenuLayer.h"
+#include "app/PrintScreenManager.h"
+#include "app/StartScene.h"
+#include "bento/BianDangHe.h"
+#include "bento/BianDangHe2.h"
+#include "bento/XuanZheFood.h"
+#include "contest/PingXuan.h"
+#include "framework/GameListIconMediator.h"
+#include "paint/DrawImageManager.h"
+#include "workshops/ButtonMediator.h"
+#include "workshops/Pizza.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
 
@@ -17,6 +34,26 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.f / 60.f);
     director->runWithScene(LogoMediator::createScene());
     return true;
+}
+
+void AppDelegate::resetForNewGame() {
+    PrintScreenManager::getInstance()->reset();
+    GameData::getInstance()->resetForNewGame();
+    GameSoundManager::getInstance()->reset();
+    ADManager::reset();
+    GameScene::resetStatics();
+    GameBGLayer::resetStatics();
+    GameMain::resetStatics();
+    MenuLayer::resetStatics();
+    StartScene::resetStatics();
+    GameListIconMediator::resetStatics();
+    DrawImageManager::resetStatics();
+    XuanZheFood::resetStatics();
+    BianDangHe::resetStatics();
+    BianDangHe2::resetStatics();
+    PingXuan::resetStatics();
+    ButtonMediator::resetStatics();
+    Pizza::resetStatics();
 }
 
 void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->pause(); }

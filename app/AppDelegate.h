@@ -12,6 +12,10 @@ public:
 
     static AppDelegate* getInstance() { return instance_; }
 
+    // A new game in the same process, once the old scenes are gone: every class's statics, the
+    // game state and the services as at start.
+    static void resetForNewGame();
+
 private:
     static AppDelegate* instance_;
     friend void bentoNativeInit();

@@ -6,6 +6,11 @@
 int GameBGLayer::_toolIndex = 0;
 GameBGLayer* GameBGLayer::gameBGLayer = nullptr;
 
+void GameBGLayer::resetStatics() {
+    _toolIndex = 0;
+    gameBGLayer = nullptr;
+}
+
 GameBGLayer::~GameBGLayer() {
     if (gameBGLayer == this) gameBGLayer = nullptr;
 }

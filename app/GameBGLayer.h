@@ -15,6 +15,8 @@ public:
 
     static int _toolIndex;
     static GameBGLayer* gameBGLayer;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
 protected:
     // Clears the statics that still point at this object, so they never dangle.

@@ -5,6 +5,10 @@
 
 GameMain* GameMain::gameMainInstance = nullptr;
 
+void GameMain::resetStatics() {
+    gameMainInstance = nullptr;
+}
+
 GameMain::~GameMain() {
     if (gameMainInstance == this) gameMainInstance = nullptr;
     if (GameScene::gameMediator == this) GameScene::gameMediator = nullptr;

@@ -14,6 +14,8 @@ public:
     int getToolIndex() const { return toolIndex_; }
 
     static GameMain* gameMainInstance;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
 protected:
     // Clears the statics that still point at this object, so they never dangle.

@@ -53,7 +53,6 @@ void PrintScreenManager::request(Mode mode) {
     static const char* const methods[] = {"", "savePrintScreen", "sharePrintScreen", "sendEmailPrintScreen"};
     const std::string method = methods[mode];
     // Each request gets its own timer so two quick presses make two host calls.
-    static unsigned counter = 0;
     t->scheduleOnce(
         [this, method](float) {
             // The host would look for a file that is not there.
@@ -63,7 +62,7 @@ void PrintScreenManager::request(Mode mode) {
             }
             eng::HostBridge::instance().callStaticVoidMethod(ADManager::kUtilityClass, method);
         },
-        0.2f, "hostCall" + std::to_string(++counter));
+        0.2f, "hostCall" + std::to_string(++hostCalls_));
     saved_ = true;
 }
 
@@ -91,4 +90,5 @@ void PrintScreenManager::reset() {
     writeFailed_ = false;
     mode_ = kNone;
     savedPath_.clear();
+    hostCalls_ = 0;
 }

@@ -46,4 +46,5 @@ private:
     bool writeFailed_ = false;  // the last write of a photo failed
     int mode_ = kNone;
     std::string savedPath_;
+    unsigned hostCalls_ = 0;  // names the host-call timers apart
 };

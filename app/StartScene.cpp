@@ -20,6 +20,11 @@
 bool StartScene::_isNoStart = false;
 bool StartScene::isSound = true;
 
+void StartScene::resetStatics() {
+    isSound = true;
+    _isNoStart = false;
+}
+
 eng::Scene* StartScene::createScene(bool noStart) {
     _isNoStart = noStart;
     eng::Scene* scene = eng::Scene::create();

@@ -40,6 +40,8 @@ public:
 
     static bool _isNoStart;
     static bool isSound;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
 private:
     void startTitleAnimation();

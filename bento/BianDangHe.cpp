@@ -17,6 +17,10 @@
 
 BianDangHe* BianDangHe::biandangheInstance = nullptr;
 
+void BianDangHe::resetStatics() {
+    biandangheInstance = nullptr;
+}
+
 namespace {
 
 // The boxes that can carry a reward badge, in flag order.

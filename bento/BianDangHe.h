@@ -48,6 +48,8 @@ public:
 
     // The live box choice room; the host's reward callback reaches it only through this.
     static BianDangHe* biandangheInstance;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
     static constexpr const char* kLayoutFile = "xuanze_biandanghe.csb";
     static constexpr const char* kOverlayFile = "xuanze_UI.csb";

@@ -26,6 +26,11 @@
 BianDangHe2* BianDangHe2::gameBianDangHe2 = nullptr;
 ListMediator* BianDangHe2::_list = nullptr;
 
+void BianDangHe2::resetStatics() {
+    gameBianDangHe2 = nullptr;
+    _list = nullptr;
+}
+
 namespace {
 
 constexpr const char* kLogTag = "arrange";

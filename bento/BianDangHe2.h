@@ -79,6 +79,8 @@ public:
     static BianDangHe2* gameBianDangHe2;
     // The food list of the live room.
     static ListMediator* _list;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
     static constexpr const char* kLayoutFile = "biandanghe_UI1.csb";
     static constexpr const char* kFrameFile = "biandanghe_UI2.csb";

@@ -20,6 +20,10 @@
 
 XuanZheFood* XuanZheFood::instance = nullptr;
 
+void XuanZheFood::resetStatics() {
+    instance = nullptr;
+}
+
 namespace {
 
 struct Cover {

@@ -61,6 +61,8 @@ public:
 
     // The live food choice room; the host's reward callback reaches it only through this.
     static XuanZheFood* instance;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
     static constexpr const char* kLayoutFile = "xuanze_shiwu.csb";
     static constexpr const char* kPage = "page";

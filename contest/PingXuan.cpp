@@ -25,6 +25,10 @@ using namespace contest;
 
 PingXuan* PingXuan::gamePingXuan = nullptr;
 
+void PingXuan::resetStatics() {
+    gamePingXuan = nullptr;
+}
+
 namespace {
 
 constexpr const char* kLogTag = "contest";

@@ -59,6 +59,8 @@ public:
     void addBianDangHe(eng::Node* place);
 
     static PingXuan* gamePingXuan;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
     // --- state, for tests -------------------------------------------------------------------
     eng::Node* getStageRoot() const { return stageRoot; }

@@ -37,6 +37,8 @@ public:
     // The room that takes entry events; none drops them.
     static void setArrangementRoom(ListIconReceiver* room) { arrangementRoom_ = room; }
     static ListIconReceiver* getArrangementRoom() { return arrangementRoom_; }
+    // A new game: no arrangement room.
+    static void resetStatics() { arrangementRoom_ = nullptr; }
 
 private:
     static inline ListIconReceiver* arrangementRoom_ = nullptr;

@@ -10,6 +10,10 @@
 
 DrawImageManager* DrawImageManager::_s_instance = nullptr;
 
+void DrawImageManager::resetStatics() {
+    _s_instance = nullptr;
+}
+
 namespace {
 
 const char* const kTickKey = "DrawImageManager.tick";

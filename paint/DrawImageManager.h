@@ -21,6 +21,8 @@ class DrawImageManager : public DrawCopyManager {
 public:
     // The one shared instance; null when there is none.
     static DrawImageManager* _s_instance;
+    // A new game: the statics above as at start.
+    static void resetStatics();
     // The shared instance, made on first use and added to the running scene (z 1000) when that scene
     // is running. An instance left unattached is freed at the end of the frame.
     static DrawImageManager* getInstance();

@@ -323,7 +323,7 @@ TEST_F(BoxChoiceTest, OneDishShowsTheHintOverlayAndNothingElseReacts) {
     tapChild(room()->getLayoutRoot(), BianDangHe::kArrowRight);
     tapAt(overlay("tishikuang2_xuanze"));
     game.tap({40, 990});
-    EXPECT_EQ(MenuLayer::XMenuSprite, nullptr) << "the bar is never built here";
+    EXPECT_EQ(MenuLayer::newestButtons().XMenuSprite, nullptr) << "the bar is never built here";
     EXPECT_EQ(room()->getClickTargetNode(), nullptr);
     settle();
     EXPECT_EQ(game.currentRoom(), "7");

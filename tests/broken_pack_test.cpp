@@ -4,6 +4,7 @@
 // for the rest. The start (the logo and the title) is checked the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -102,6 +103,13 @@ std::vector<std::string> filesToDamage(int room) {
     return files;
 }
 
+// A frame of more than one colour: the room drew something over the cleared window.
+bool showsSomething(const std::vector<uint8_t>& rgba) {
+    for (std::size_t i = 4; i + 4 <= rgba.size(); i += 4)
+        if (!std::equal(rgba.begin(), rgba.begin() + 4, rgba.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    return false;
+}
+
 class BrokenPackTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(BrokenPackTest, EachFileMissingCutShortAndGarbageIsNamedAndTheRoomStillPlays) {
@@ -128,7 +136,7 @@ TEST_P(BrokenPackTest, EachFileMissingCutShortAndGarbageIsNamedAndTheRoomStillPl
             host::MonkeyOptions options;
             host::Monkey monkey(game.session(), runner, options, script);
             EXPECT_TRUE(monkey.checkAnswers()) << monkey.report().failure;
-            game.render();
+            EXPECT_TRUE(showsSomething(game.render())) << "the frame is one colour";
         }
 }
 

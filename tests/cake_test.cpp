@@ -232,8 +232,8 @@ TEST_F(CakeTest, DuringTheOpeningScrollOnlyTheMenuBarListens) {
     EXPECT_FALSE(claims(rightArrow()));
     game.tap(at(item("tumo", "naiyoudai1_dangao_zhizuo")));
     EXPECT_EQ(room()->getClickTargetNode(), nullptr);
-    game.tap(at(MenuLayer::XMenuSprite));
-    EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "the menu bar still unfolds";
+    game.tap(at(MenuLayer::newestButtons().XMenuSprite));
+    EXPECT_NE(MenuLayer::newestButtons().homeMenuSprite, nullptr) << "the menu bar still unfolds";
     game.wait(3.f);
     EXPECT_TRUE(room()->getBelt().isIntroDone());
     EXPECT_EQ(room()->getBelt().strip()->getPositionX(), 0.f);
@@ -269,8 +269,8 @@ TEST_F(CakeTest, PagesTurnBounceAtTheFirstAndLeaveAfterTheLast) {
     EXPECT_FALSE(claims(rightArrow())) << "the touch past the last page is not claimed";
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
     EXPECT_EQ(dots->getParent(), nullptr) << "the dots are gone";
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().backMenuSprite->getFileName(), "anniu2.png");
     game.wait(0.6f);
     EXPECT_LT(room()->getBelt().root()->getPositionY(), 0.f) << "the belt has left below the window";
 }
@@ -409,8 +409,8 @@ TEST_F(CakeTest, AnArrowOrMenuTapWhileATappedToolLeavesActsOnceItIsBack) {
     EXPECT_EQ(room()->getBelt().currentPage(), -1) << "the page turns once the bag is back";
     game.wait(1.05f);
 
-    ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
-    tapAsItLeaves("guojiangping", "guojiangping1_dangao_zhizuo", at(MenuLayer::XMenuSprite));
+    ASSERT_NE(MenuLayer::newestButtons().XMenuSprite, nullptr);
+    tapAsItLeaves("guojiangping", "guojiangping1_dangao_zhizuo", at(MenuLayer::newestButtons().XMenuSprite));
     ASSERT_NE(MenuLayer::gameMenuLayer, nullptr);
     EXPECT_FALSE(MenuLayer::gameMenuLayer->isUnfolded());
     game.wait(0.8f);
@@ -543,38 +543,7 @@ TEST_F(CakeTest, AToppingDraggedOntoTheCakeFliesHome) {
     EXPECT_EQ(WorkshopKit::child(dish(), {"shuiguo"})->getChildrenCount(), 0u);
 }
 
-// --- leaving ------------------------------------------------------------------------------------
-
-TEST_F(CakeTest, NextCountsAndCapturesTheDishOnce) {
-    toDecorating();
-    turnRight(4);
-    game.tap(rightArrow());
-    game.wait(1.1f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    dish()->setContentSize({400, 300});
-    const int before = GameData::getInstance()->getFoodNum();
-    const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    const eng::Vec2 next = at(MenuLayer::backMenuSprite);
-    game.tap(next);
-    game.tap(next);  // a second touch before the room has gone
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "dangao_bc");
-    EXPECT_EQ(target->getPixelsWide(), 400);
-    EXPECT_EQ(target->getPixelsHigh(), 400);
-    EXPECT_FALSE(dish()->isVisible()) << "a flat copy stands in for the dish";
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
-}
-
-TEST_F(CakeTest, BackKeyAsksTheHostToConfirm) {
-    start();
-    game.hostCalls();
-    game.back();
-    std::vector<std::string> calls = game.hostCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
-}
+// --- broken layouts -----------------------------------------------------------------------------
 
 TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
     start();
@@ -582,10 +551,12 @@ TEST_F(CakeTest, AUILayoutWithoutTheCakeStageIsReportedAndRefusesTouches) {
     DanGao* broken = test::roomOverEmptyUI<DanGao>(game);
     EXPECT_EQ(game.log().count("no dish stage \"dangao\""), 1u);
     test::expectTouchesRefused(broken, {eng::Vec2(572, 434), eng::Vec2(722, 120), eng::Vec2(439, 555)});
+    // The steps that move the dish run over nothing and open no way in for a touch.
     broken->addDanGaoScale();
     broken->clear();
     game.wait(4.f);
-    EXPECT_EQ(broken->getDishStage(), nullptr);
+    test::expectTouchesRefused(broken, {eng::Vec2(572, 434), eng::Vec2(722, 120), eng::Vec2(439, 555)});
+    EXPECT_EQ(game.log().count("no dish stage \"dangao\""), 1u) << "reported once, when the room was built";
 }
 
 // A belt without the cake's strip: the room does not wait for a scroll that cannot run; the right
@@ -599,7 +570,7 @@ TEST_F(CakeTest, ABeltWithoutTheCakeStripStillLetsThePlayerFinish) {
     game.wait(0.6f);
     EXPECT_TRUE(room()->getBelt().isIntroDone());
     EXPECT_FALSE(claims(rightArrow()));
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
 }
 
 // A dish stage whose work table and dish group are empty names what it misses in one line.
@@ -737,8 +708,8 @@ TEST(CakeRoadTest, WholeCakeFromTheFoodChoiceToTheBoxChoice) {
     game.shot("cake_decorated.png");
     game.tap(right);
     game.wait(1.1f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    game.tap(at(MenuLayer::backMenuSprite));
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);

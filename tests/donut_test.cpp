@@ -191,7 +191,7 @@ TEST_F(DonutTest, TheFirstPageBouncesSlowlyAndTheBeltHidesAsItLeaves) {
     game.tap(rightArrow());
     EXPECT_FALSE(room()->getBelt().root()->isVisible()) << "hidden as it starts to leave";
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
 }
 
 // --- painting and toppings --------------------------------------------------------------------
@@ -252,22 +252,6 @@ TEST_F(DonutTest, AToppingBecomesItsHolderPicture) {
     EXPECT_EQ(pictureOf(fruit), "_shuiguo3_tiantianquan_zhizuo.png");
     EXPECT_EQ(fruit->getChildrenCount(), 0u);
     EXPECT_TRUE(room()->getToppings().isTapReady());
-}
-
-// --- leaving ----------------------------------------------------------------------------------
-
-TEST_F(DonutTest, TheCaptureIsAlways490By403) {
-    toDecorating();
-    turnRight(4);
-    game.tap(rightArrow());
-    game.wait(0.6f);
-    dish("tiantianquan1_2_zhizuo")->getParent()->setContentSize({200, 100});
-    game.tapNode("backMenuSprite");
-    game.tapNode("backMenuSprite");
-    test::expectFixedCapture(game, "tiantianquan_bc", 490, 403);
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
 }
 
 // The whole donut on a phone window from the food choice; the captured donut is saved and looked at.

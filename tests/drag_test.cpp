@@ -500,9 +500,9 @@ TEST_F(DragTest, MenuHandOffBuildsTheBarWithBothTopRightButtons) {
     host->addChild(menu, 2);
     EXPECT_EQ(room->setMenuLayerTouch(nullptr, touchAt({1, 1})), nullptr);
     EXPECT_NE(room->setMenuLayerTouch(menu, touchAt({400, 500})), nullptr) << "the first touch lays the bar out";
-    EXPECT_NE(MenuLayer::XMenuSprite, nullptr);
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
-    EXPECT_NE(MenuLayer::_backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().XMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons()._backMenuSprite, nullptr);
     EXPECT_EQ(room->setMenuLayerTouch(menu, touchAt({400, 500})), nullptr) << "then a touch off the bar is not taken";
 }
 

@@ -63,7 +63,7 @@ protected:
         game.wait(1.f);
         game.tapNode("XMenuSprite");
         game.wait(1.2f);
-        ASSERT_NE(MenuLayer::photoMenuSprite, nullptr);
+        ASSERT_NE(MenuLayer::newestButtons().photoMenuSprite, nullptr);
     }
     void openPhoto(int room) {
         unfoldIn(room);
@@ -206,7 +206,7 @@ TEST_F(PhotoTest, ScreenTakesEveryTouchAndCloseBringsTheBannerBack) {
     };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(spy, game.find("#100"));
     game.wait(1.f);  // the menu has folded under the screen
-    const eng::Vec2 toggle = eng::worldCentreOf(MenuLayer::XMenuSprite);
+    const eng::Vec2 toggle = eng::worldCentreOf(MenuLayer::newestButtons().XMenuSprite);
     for (eng::Vec2 p : {eng::Vec2{384, 512}, eng::Vec2{20, 20}, toggle}) game.tap(p);
     game.drag({100, 500}, {600, 300}, 0.3f);
     EXPECT_EQ(roomTouches, 0);

@@ -154,8 +154,8 @@ TEST_F(PizzaTest, NothingTakesATouchUntilTheStripHasScrolledIn) {
     for (float t = 1.05f; t < 3.4f; t += 0.5f) {
         SCOPED_TRACE(testing::Message() << "at " << t << " s");
         EXPECT_FALSE(claims(leftArrow()));
-        game.tap(at(MenuLayer::XMenuSprite));
-        EXPECT_EQ(MenuLayer::homeMenuSprite, nullptr) << "not even the menu bar listens";
+        game.tap(at(MenuLayer::newestButtons().XMenuSprite));
+        EXPECT_EQ(MenuLayer::newestButtons().homeMenuSprite, nullptr) << "not even the menu bar listens";
         game.wait(0.5f);
     }
     game.wait(0.2f);
@@ -163,8 +163,8 @@ TEST_F(PizzaTest, NothingTakesATouchUntilTheStripHasScrolledIn) {
     EXPECT_EQ(room()->getBelt().strip()->getPositionX(), 0.f);
     EXPECT_TRUE(claims(leftArrow()));
     game.wait(1.7f);
-    game.tap(at(MenuLayer::XMenuSprite));
-    EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "the menu bar unfolds now";
+    game.tap(at(MenuLayer::newestButtons().XMenuSprite));
+    EXPECT_NE(MenuLayer::newestButtons().homeMenuSprite, nullptr) << "the menu bar unfolds now";
 }
 
 TEST_F(PizzaTest, SevenPagesTheSlowBounceAndTheOvenPastTheLast) {
@@ -205,7 +205,7 @@ TEST_F(PizzaTest, SevenPagesTheSlowBounceAndTheOvenPastTheLast) {
     EXPECT_FLOAT_EQ(pizza()->getScale(), 0.35f);
     EXPECT_FLOAT_EQ(plate()->getScale(), 0.3f);
     EXPECT_EQ(plate()->getPosition(), eng::Vec2(578.f, 304.5f));
-    EXPECT_EQ(MenuLayer::backMenuSprite, nullptr) << "no Next before the pizza is baked";
+    EXPECT_EQ(MenuLayer::newestButtons().backMenuSprite, nullptr) << "no Next before the pizza is baked";
 }
 
 // --- painting tools -----------------------------------------------------------------------------
@@ -503,13 +503,13 @@ TEST_F(PizzaTest, TheBakedPizzaOutOnItsBoardBringsItBackAndTheNextButton) {
     EXPECT_FLOAT_EQ(part("kaoxiang1_1_pizza_zhizuo")->getPositionX(), 249.5f - 500.f) << "the oven has left";
     EXPECT_FLOAT_EQ(doorOpen()->getPositionX(), 204.f - 500.f);
     EXPECT_EQ(pizza()->getPosition(), eng::Vec2(379.5f, 521.f));
-    EXPECT_EQ(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().backMenuSprite, nullptr);
     game.wait(0.5f);
     EXPECT_FLOAT_EQ(pizza()->getScale(), 1.f);
     EXPECT_FLOAT_EQ(plate()->getScale(), 1.f);
     EXPECT_EQ(plate()->getPosition(), eng::Vec2(379.5f, 507.5f));
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr) << "Next once the board is back";
-    EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr) << "Next once the board is back";
+    EXPECT_EQ(MenuLayer::newestButtons().backMenuSprite->getFileName(), "anniu2.png");
     EXPECT_FALSE(claims(at(pizza()))) << "the pizza is done";
 }
 
@@ -552,39 +552,10 @@ TEST_F(PizzaTest, TheBakedPizzaOnItsWayBackCannotBePickedAgain) {
     EXPECT_FLOAT_EQ(pizza()->getScale(), 1.f);
 }
 
-// --- leaving and broken layouts -----------------------------------------------------------------
+// --- broken input and layouts -------------------------------------------------------------------
 
-TEST_F(PizzaTest, NextCapturesThePizzaOfItsOwnContentSizeOnce) {
-    toOven();
-    intoOven();
-    bake();
-    outOfOven();
-    game.wait(2.f);  // the board back, and the Next button grown in
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    pizza()->setContentSize({400, 300});
-    const int before = GameData::getInstance()->getFoodNum();
-    const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    const eng::Vec2 next = at(MenuLayer::backMenuSprite);
-    game.tap(next);
-    game.tap(next);
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "pizza_bc");
-    EXPECT_EQ(target->getPixelsWide(), 400);
-    EXPECT_EQ(target->getPixelsHigh(), 300) << "exactly the pizza's size";
-    EXPECT_FALSE(pizza()->isVisible()) << "a flat copy stands in for it";
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
-}
-
-TEST_F(PizzaTest, BackKeyAsksTheHostAndACancelledTouchHoldsNothing) {
+TEST_F(PizzaTest, ACancelledTouchHoldsNothing) {
     start();
-    game.hostCalls();
-    game.back();
-    const std::vector<std::string> calls = game.hostCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
-
     eng::Node* brush = item(kSauces, "shua_jiangliao1_pizza");
     game.down(at(brush));
     game.frames(1);
@@ -693,9 +664,9 @@ TEST(PizzaRoadTest, WholePizzaFromTheFoodChoiceToTheBoxChoice) {
     game.wait(2.6f);
     game.drag(at(pizza), at(WorkshopKit::child(room->getDishStage(), {"2", "1de wei zhi"})), 0.6f);
     game.wait(1.6f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
     game.shot("pizza_done.png");
-    game.tap(at(MenuLayer::backMenuSprite));
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -328,26 +329,39 @@ TEST_F(RenderTest, ScaledOpaqueSpriteBlendsItsEdgesWithWhatIsBelow) {
 }
 
 // Transforms no file or action should make, but that arithmetic can: non-finite ones draw
-// nothing, extreme finite ones draw what they can; none reaches an int or a 16.16 conversion
-// out of range (the sanitizer build checks the conversions).
+// nothing, extreme finite ones draw what of them lies in the window; none reaches an int or a 16.16
+// conversion out of range (the sanitizer build checks the conversions).
 TEST_F(RenderTest, NonFiniteAndExtremeTransformsNeverBreakTheFrame) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    // What the frame shows of a red thing spoilt so over white: for a sprite at (50, 40), the same
+    // turned, a layer from the origin and a clip from the origin.
+    enum class Shows { White, Red };
     struct Case {
         const char* what;
         std::function<void(Node*)> spoil;
-        bool drawsNothing;
+        std::array<Shows, 4> shows;
     };
+    constexpr std::array<Shows, 4> nothing{Shows::White, Shows::White, Shows::White, Shows::White};
+    constexpr std::array<Shows, 4> allRed{Shows::Red, Shows::Red, Shows::Red, Shows::Red};
     const Case cases[] = {
-        {"scale NaN", [&](Node* n) { n->setScale(nan); }, true},
-        {"scale inf", [&](Node* n) { n->setScale(inf); }, true},
-        {"x scale inf", [&](Node* n) { n->setScale(inf, 1.f); }, true},
-        {"position NaN", [&](Node* n) { n->setPosition(nan, 10); }, true},
-        {"position inf", [&](Node* n) { n->setPosition(10, -inf); }, true},
-        {"rotation NaN", [&](Node* n) { n->setRotation(nan); }, true},
-        {"thin and tall", [&](Node* n) { n->setScale(1e-6f, 1e6f); }, false},
-        {"far away", [&](Node* n) { n->setPosition(1e30f, -1e30f); }, false},
-        {"huge", [&](Node* n) { n->setScale(1e30f); }, false},
-        {"huge and turned", [&](Node* n) { n->setScale(1e30f); n->setRotation(30); }, false},
+        {"scale NaN", [&](Node* n) { n->setScale(nan); }, nothing},
+        {"scale inf", [&](Node* n) { n->setScale(inf); }, nothing},
+        {"x scale inf", [&](Node* n) { n->setScale(inf, 1.f); }, nothing},
+        {"position NaN", [&](Node* n) { n->setPosition(nan, 10); }, nothing},
+        {"position inf", [&](Node* n) { n->setPosition(10, -inf); }, nothing},
+        {"rotation NaN", [&](Node* n) { n->setRotation(nan); }, nothing},
+        // A millionth of a pixel wide covers no pixel.
+        {"thin and tall", [&](Node* n) { n->setScale(1e-6f, 1e6f); }, nothing},
+        {"far away", [&](Node* n) { n->setPosition(1e30f, -1e30f); }, nothing},
+        {"huge", [&](Node* n) { n->setScale(1e30f); }, allRed},
+        // The sprites turn about their middle in the window; the layer and the clip about their
+        // middle far away, which turns their corner at the origin out of the window.
+        {"huge and turned",
+         [&](Node* n) {
+             n->setScale(1e30f);
+             n->setRotation(30);
+         },
+         {Shows::Red, Shows::Red, Shows::White, Shows::White}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -371,9 +385,9 @@ TEST_F(RenderTest, NonFiniteAndExtremeTransformsNeverBreakTheFrame) {
             c.spoil(spoilt);
             scene->addChild(spoilt);
             frame(scene);
-            if (!c.drawsNothing) continue;
+            const Rgba expected = c.shows[static_cast<std::size_t>(kind)] == Shows::Red ? kRed : kWhite;
             for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) ASSERT_TRUE(near(pixel(x, y), kWhite, 0)) << kind << ": " << x << "," << y;
+                for (int x = 0; x < kW; ++x) ASSERT_TRUE(near(pixel(x, y), expected, 0)) << kind << ": " << x << "," << y;
         }
     }
 }

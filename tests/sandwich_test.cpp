@@ -321,7 +321,7 @@ TEST_F(SandwichTest, TheBeltsEndsHoldPastTheirPlaceAndItHidesAsItLeaves) {
     game.tap(rightArrow());
     EXPECT_FALSE(room()->getBelt().root()->isVisible()) << "hidden as it starts to leave";
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr);
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
 }
 
 // --- fillings ---------------------------------------------------------------------------------
@@ -394,7 +394,7 @@ TEST_F(SandwichTest, LeavingTheLastPageClosesTheSandwich) {
     game.tap(rightArrow());
     EXPECT_FALSE(room()->getBelt().root()->isVisible());
     EXPECT_EQ(room()->getBelt().pageDots(), nullptr);
-    EXPECT_NE(MenuLayer::backMenuSprite, nullptr) << "Next is shown";
+    EXPECT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr) << "Next is shown";
     game.wait(0.52f);
     EXPECT_EQ(top->getPosition(), eng::Vec2(230.f, 268.f));
     EXPECT_TRUE(top->isVisible());
@@ -402,20 +402,6 @@ TEST_F(SandwichTest, LeavingTheLastPageClosesTheSandwich) {
     EXPECT_TRUE(dish("mianbaopian_pan_sanmingzhi_zhizuo")->isVisible());
     game.wait(0.5f);
     EXPECT_EQ(dishGroup()->getPosition(), group + eng::Vec2(100.f, 0.f));
-}
-
-TEST_F(SandwichTest, TheCaptureIsAlways462By418) {
-    toDecorating();
-    turnRight(4);
-    game.tap(rightArrow());
-    game.wait(1.1f);
-    dishGroup()->setContentSize({200, 100});
-    game.tapNode("backMenuSprite");
-    game.tapNode("backMenuSprite");
-    test::expectFixedCapture(game, "sanmingzhi_bc", 462, 418);
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
 }
 
 // --- broken input -----------------------------------------------------------------------------

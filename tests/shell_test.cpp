@@ -5,6 +5,7 @@
 
 #include "app/ADManager.h"
 #include "app/AppDelegate.h"
+#include "app/GameBGLayer.h"
 #include "app/GameData.h"
 #include "app/GameMain.h"
 #include "app/GameScene.h"
@@ -12,6 +13,7 @@
 #include "app/MenuLayer.h"
 #include "app/PrintScreenManager.h"
 #include "app/StartScene.h"
+#include "framework/GameListIconMediator.h"
 #include "framework/GameOther.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
@@ -166,12 +168,12 @@ TEST(ShellRoomTest, BoxChoiceShowsMenuOnlyWithTwoDishes) {
         GameData::getInstance()->setFoodNum(0);
         finishDishes(dishes);
         game.room(kRoomBoxChoice);
-        const bool shown = MenuLayer::XMenuSprite != nullptr;
+        const bool shown = MenuLayer::newestButtons().XMenuSprite != nullptr;
         EXPECT_EQ(shown, dishes >= 2) << dishes << " dishes";
-        EXPECT_EQ(MenuLayer::_backMenuSprite != nullptr, dishes >= 2) << "again button";
+        EXPECT_EQ(MenuLayer::newestButtons()._backMenuSprite != nullptr, dishes >= 2) << "again button";
     }
     game.room(kRoomInterlude);
-    EXPECT_EQ(MenuLayer::XMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().XMenuSprite, nullptr);
 }
 
 // --- menu bar ----------------------------------------------------------------------------
@@ -182,7 +184,7 @@ protected:
     MenuLayer* menu() const { return MenuLayer::gameMenuLayer; }
     // The bar has no listener of its own: rooms hand it their touch-downs, as done here.
     void unfold() {
-        tapThroughRoom(MenuLayer::XMenuSprite);
+        tapThroughRoom(MenuLayer::newestButtons().XMenuSprite);
         game.wait(1.1f);
         ASSERT_TRUE(menu()->isUnfolded());
     }
@@ -197,37 +199,37 @@ protected:
 
 TEST_F(MenuTest, FirstPassPlacesButtonsInTheCorners) {
     game.room(kRoomArrangement);
-    ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    EXPECT_EQ(MenuLayer::_backMenuSprite, nullptr);
-    const eng::Size c = MenuLayer::XMenuSprite->getContentSize();
-    EXPECT_FLOAT_EQ(MenuLayer::XMenuSprite->getPositionX(), c.width * 0.5f + 10.f);
-    EXPECT_FLOAT_EQ(MenuLayer::XMenuSprite->getPositionY(), 1024.f - (c.height * 0.5f + 30.f));
-    EXPECT_FLOAT_EQ(MenuLayer::backMenuSprite->getPositionX(), 768.f - c.width * 0.5f - 10.f);
-    EXPECT_FALSE(MenuLayer::_XMenuSprite->isVisible());
+    ASSERT_NE(MenuLayer::newestButtons().XMenuSprite, nullptr);
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons()._backMenuSprite, nullptr);
+    const eng::Size c = MenuLayer::newestButtons().XMenuSprite->getContentSize();
+    EXPECT_FLOAT_EQ(MenuLayer::newestButtons().XMenuSprite->getPositionX(), c.width * 0.5f + 10.f);
+    EXPECT_FLOAT_EQ(MenuLayer::newestButtons().XMenuSprite->getPositionY(), 1024.f - (c.height * 0.5f + 30.f));
+    EXPECT_FLOAT_EQ(MenuLayer::newestButtons().backMenuSprite->getPositionX(), 768.f - c.width * 0.5f - 10.f);
+    EXPECT_FALSE(MenuLayer::newestButtons()._XMenuSprite->isVisible());
 }
 
 TEST_F(MenuTest, UnfoldAndFold) {
     game.room(kRoomCake);
     unfold();
-    EXPECT_FALSE(MenuLayer::XMenuSprite->isVisible());
-    EXPECT_TRUE(MenuLayer::_XMenuSprite->isVisible());
-    ASSERT_NE(MenuLayer::starMenuSprite, nullptr);
-    EXPECT_FALSE(MenuLayer::starMenuSprite->isVisible()) << "the star is never shown";
-    const eng::Vec2 toggle = MenuLayer::XMenuSprite->getPosition();
-    const float step = MenuLayer::XMenuSprite->getContentSize().height + 10.f;
-    EXPECT_NEAR(MenuLayer::refreshMenuSprite->getPositionY(), toggle.y - 2 * step, 0.01f);
-    tapThroughRoom(MenuLayer::_XMenuSprite);
+    EXPECT_FALSE(MenuLayer::newestButtons().XMenuSprite->isVisible());
+    EXPECT_TRUE(MenuLayer::newestButtons()._XMenuSprite->isVisible());
+    ASSERT_NE(MenuLayer::newestButtons().starMenuSprite, nullptr);
+    EXPECT_FALSE(MenuLayer::newestButtons().starMenuSprite->isVisible()) << "the star is never shown";
+    const eng::Vec2 toggle = MenuLayer::newestButtons().XMenuSprite->getPosition();
+    const float step = MenuLayer::newestButtons().XMenuSprite->getContentSize().height + 10.f;
+    EXPECT_NEAR(MenuLayer::newestButtons().refreshMenuSprite->getPositionY(), toggle.y - 2 * step, 0.01f);
+    tapThroughRoom(MenuLayer::newestButtons()._XMenuSprite);
     game.wait(0.25f);
     EXPECT_FALSE(menu()->isUnfolded());
     EXPECT_EQ(game.find("homeMenuSprite"), nullptr) << "the five buttons went away";
-    EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
+    EXPECT_TRUE(MenuLayer::newestButtons().XMenuSprite->isVisible());
 }
 
 TEST_F(MenuTest, CloseIfOpenOnFoldedMenuActsAsNormalTap) {
     game.room(kRoomCake);
     eng::Touch t;
-    t.setTouchInfo(0, eng::worldCentreOf(MenuLayer::XMenuSprite), true);
+    t.setTouchInfo(0, eng::worldCentreOf(MenuLayer::newestButtons().XMenuSprite), true);
     EXPECT_NE(menu()->menuButton1(&t, true, true, true), nullptr);
     EXPECT_TRUE(menu()->isUnfolded());
     t.setTouchInfo(0, {700, 20}, true);
@@ -253,20 +255,20 @@ TEST_F(MenuTest, CloseIfOpenDuringTheFoldTakesTheTouch) {
 TEST_F(MenuTest, FoldKeepsButtonsUntilTheStarArrives) {
     game.room(kRoomCake);
     unfold();
-    tapThroughRoom(MenuLayer::_XMenuSprite);
-    EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
-    EXPECT_FALSE(MenuLayer::_XMenuSprite->isVisible());
-    EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "still on its way back";
+    tapThroughRoom(MenuLayer::newestButtons()._XMenuSprite);
+    EXPECT_TRUE(MenuLayer::newestButtons().XMenuSprite->isVisible());
+    EXPECT_FALSE(MenuLayer::newestButtons()._XMenuSprite->isVisible());
+    EXPECT_NE(MenuLayer::newestButtons().homeMenuSprite, nullptr) << "still on its way back";
     EXPECT_TRUE(menu()->isUnfolded());
     game.wait(0.1f);
-    EXPECT_NE(tapThroughRoom(MenuLayer::XMenuSprite), nullptr);
+    EXPECT_NE(tapThroughRoom(MenuLayer::newestButtons().XMenuSprite), nullptr);
     game.wait(0.25f);
     EXPECT_FALSE(menu()->isUnfolded());
     for (const char* name : {"homeMenuSprite", "soundMenuSprite", "refreshMenuSprite", "photoMenuSprite",
                              "starMenuSprite"})
         EXPECT_EQ(game.find(name), nullptr) << name;
-    EXPECT_EQ(MenuLayer::soundMenuSprite, nullptr);
-    EXPECT_EQ(MenuLayer::starMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().soundMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().starMenuSprite, nullptr);
 }
 
 TEST_F(MenuTest, RefreshInContestRebuildsArrangement) {
@@ -274,7 +276,7 @@ TEST_F(MenuTest, RefreshInContestRebuildsArrangement) {
     game.room(kRoomContest);
     menu()->setVisible(true);  // the contest shows its menu bar once the ceremony has ended
     unfold();
-    tapThroughRoom(MenuLayer::refreshMenuSprite);
+    tapThroughRoom(MenuLayer::newestButtons().refreshMenuSprite);
     game.frames(1);
     EXPECT_EQ(game.currentRoom(), "8");
     EXPECT_TRUE(GameScene::isrefresh);
@@ -286,7 +288,7 @@ TEST_F(MenuTest, DoneButtonOnUnfoldedMenuGoesToBoxChoiceWithoutNextPressed) {
     game.wait(1.1f);
     unfold();
     MenuLayer* bar = menu();
-    tapThroughRoom(MenuLayer::backMenuSprite);
+    tapThroughRoom(MenuLayer::newestButtons().backMenuSprite);
     EXPECT_FALSE(bar->getNextPressed());
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
@@ -296,9 +298,9 @@ TEST_F(MenuTest, DoneButtonOnFoldedMenuSetsNextPressed) {
     game.room(kRoomCake);
     menu()->Next(nullptr);
     game.wait(1.1f);
-    EXPECT_FLOAT_EQ(MenuLayer::backMenuSprite->getScale(), 1.f);
-    eng::Node* hit = tapThroughRoom(MenuLayer::backMenuSprite);
-    EXPECT_EQ(hit, MenuLayer::backMenuSprite);
+    EXPECT_FLOAT_EQ(MenuLayer::newestButtons().backMenuSprite->getScale(), 1.f);
+    eng::Node* hit = tapThroughRoom(MenuLayer::newestButtons().backMenuSprite);
+    EXPECT_EQ(hit, MenuLayer::newestButtons().backMenuSprite);
     EXPECT_TRUE(menu()->getNextPressed());
 }
 
@@ -306,7 +308,7 @@ TEST_F(MenuTest, AgainButtonClicksTwiceAndGoesToFoodChoice) {
     finishDishes(2);
     game.room(kRoomBoxChoice);
     game.sounds();
-    tapThroughRoom(MenuLayer::_backMenuSprite);
+    tapThroughRoom(MenuLayer::newestButtons()._backMenuSprite);
     EXPECT_EQ(count(game.sounds(), "buttonup.mp3"), 2);
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "6");
@@ -315,23 +317,43 @@ TEST_F(MenuTest, AgainButtonClicksTwiceAndGoesToFoodChoice) {
 TEST_F(MenuTest, SoundButtonMutesAndSwapsPicture) {
     game.room(kRoomCake);
     unfold();
-    tapThroughRoom(MenuLayer::soundMenuSprite);
+    tapThroughRoom(MenuLayer::newestButtons().soundMenuSprite);
     EXPECT_FALSE(StartScene::isSound);
     EXPECT_EQ(eng::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.f);
     EXPECT_EQ(eng::AudioEngine::getInstance()->getEffectsVolume(), 0.f);
     game.wait(0.3f);
     unfold();
-    EXPECT_EQ(MenuLayer::soundMenuSprite->getFileName(), MenuLayer::kSoundOffPicture);
-    tapThroughRoom(MenuLayer::soundMenuSprite);
+    EXPECT_EQ(MenuLayer::newestButtons().soundMenuSprite->getFileName(), MenuLayer::kSoundOffPicture);
+    tapThroughRoom(MenuLayer::newestButtons().soundMenuSprite);
     EXPECT_TRUE(StartScene::isSound);
     EXPECT_EQ(eng::AudioEngine::getInstance()->getEffectsVolume(), 1.f);
+}
+
+// A new game in the same process (a script's seed or window line, the next test) starts as the
+// first did: sound on, no room's lunch box capture or list receiver left over.
+TEST_F(MenuTest, ANewGameStartsWithSoundOnAndNoRoomLeftOver) {
+    game.room(kRoomArrangement);
+    unfold();
+    tapThroughRoom(MenuLayer::newestButtons().soundMenuSprite);
+    ASSERT_FALSE(StartScene::isSound);
+    ASSERT_TRUE(MenuLayer::captureLunchBox);
+    ASSERT_NE(GameListIconMediator::getArrangementRoom(), nullptr);
+    game.session().relaunch(std::nullopt, std::nullopt);
+    EXPECT_TRUE(StartScene::isSound);
+    EXPECT_FALSE(StartScene::_isNoStart);
+    EXPECT_FALSE(MenuLayer::captureLunchBox);
+    EXPECT_EQ(GameListIconMediator::getArrangementRoom(), nullptr);
+    EXPECT_EQ(GameBGLayer::_toolIndex, 0);
+    EXPECT_EQ(GameScene::_houseIndex, 0);
+    game.wait(1.6f);
+    EXPECT_EQ(game.currentRoom(), "title");
 }
 
 TEST_F(MenuTest, HomeGoesToTitleAndHidesBanner) {
     game.room(kRoomCake);
     unfold();
     game.hostCalls();
-    tapThroughRoom(MenuLayer::homeMenuSprite);
+    tapThroughRoom(MenuLayer::newestButtons().homeMenuSprite);
     game.frames(1);
     EXPECT_EQ(game.currentRoom(), "title");
     EXPECT_TRUE(StartScene::_isNoStart);
@@ -341,7 +363,7 @@ TEST_F(MenuTest, HomeGoesToTitleAndHidesBanner) {
     EXPECT_EQ(GameScene::gameMediator, nullptr);
     EXPECT_EQ(GameMain::gameMainInstance, nullptr);
     EXPECT_EQ(MenuLayer::gameMenuLayer, nullptr);
-    EXPECT_EQ(MenuLayer::XMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::newestButtons().XMenuSprite, nullptr);
 }
 
 TEST_F(MenuTest, BannerCallbackMovesMenuDown) {

@@ -229,9 +229,9 @@ TEST_F(SushiTest, BeltScrollsInThenTurnsInHalfASecondAndBouncesAtTheFirstPage) {
     EXPECT_LT(strip->getPositionX(), -1000.f) << "the opening scroll starts at the last page";
     EXPECT_FALSE(claims(at(item("shucaitiao", "shucaitiao1_shousi_zhizuo"))));
     EXPECT_FALSE(claims(rightArrow()));
-    game.tap(at(MenuLayer::XMenuSprite));
-    EXPECT_NE(MenuLayer::homeMenuSprite, nullptr) << "the menu bar still unfolds";
-    game.tap(at(MenuLayer::XMenuSprite));
+    game.tap(at(MenuLayer::newestButtons().XMenuSprite));
+    EXPECT_NE(MenuLayer::newestButtons().homeMenuSprite, nullptr) << "the menu bar still unfolds";
+    game.tap(at(MenuLayer::newestButtons().XMenuSprite));
     game.wait(3.f);
     ASSERT_TRUE(room()->getBelt().isIntroDone());
     EXPECT_EQ(strip->getPositionX(), 0.f);
@@ -592,43 +592,6 @@ TEST_F(SushiTest, VegetableStripsLandNearTheTopOfTheRice) {
     EXPECT_EQ(pictureOf(stage({"2", "shucai"})), "_shucaitiao2_shousi_zhizuo.png");
 }
 
-// --- leaving -------------------------------------------------------------------------------------
-
-TEST_F(SushiTest, NextCapturesOnePieceThirtyUnitsWiderAndCountsTheDish) {
-    toToppings();
-    turnRight(2);
-    game.tap(rightArrow());
-    EXPECT_FALSE(room()->getBelt().root()->isVisible());
-    game.wait(0.6f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr) << "the menu bar shows Next";
-    EXPECT_EQ(MenuLayer::backMenuSprite->getFileName(), "anniu2.png");
-    eng::Node* piece = stage({"4", "shousi_Copy_1"});
-    piece->setContentSize({200, 150});
-    const int before = GameData::getInstance()->getFoodNum();
-    const std::size_t pictures = GameData::getInstance()->dishPictures.size();
-    const eng::Vec2 next = at(MenuLayer::backMenuSprite);
-    game.tap(next);
-    game.tap(next);  // a second touch before the room has gone
-    EXPECT_EQ(GameData::getInstance()->getFoodNum(), before + 1);
-    ASSERT_EQ(GameData::getInstance()->dishPictures.size(), pictures + 1);
-    eng::RenderTarget* target = GameData::getInstance()->dishPictures.back().get();
-    EXPECT_EQ(target->getName(), "shousi_bc");
-    EXPECT_EQ(target->getPixelsWide(), 230);
-    EXPECT_EQ(target->getPixelsHigh(), 150);
-    EXPECT_FALSE(piece->isVisible()) << "a flat copy stands in for the piece";
-    game.wait(0.3f);
-    EXPECT_EQ(game.currentRoom(), "7");
-    EXPECT_EQ(DrawImageManager::_s_instance, nullptr) << "leaving made no paint surface for the next room";
-}
-
-TEST_F(SushiTest, BackKeyAsksTheHostToConfirm) {
-    start();
-    game.hostCalls();
-    game.back();
-    const std::vector<std::string> calls = game.hostCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMessage"), 1) << testing::PrintToString(calls);
-}
-
 // --- faults mended -------------------------------------------------------------------------------
 
 // A touch the system takes away lets go of what the finger held: the tub's paddle shrinks back, a
@@ -820,10 +783,11 @@ TEST(SushiRoadTest, WholeSushiFromTheFoodChoiceToTheBoxChoice) {
     game.shot("sushi_topped.png");
     game.tap(right);
     game.wait(0.6f);
-    ASSERT_NE(MenuLayer::backMenuSprite, nullptr);
-    game.tap(at(MenuLayer::backMenuSprite));
+    ASSERT_NE(MenuLayer::newestButtons().backMenuSprite, nullptr);
+    game.tap(at(MenuLayer::newestButtons().backMenuSprite));
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
+    EXPECT_EQ(DrawImageManager::_s_instance, nullptr) << "leaving made no paint surface for the next room";
     EXPECT_EQ(GameData::getInstance()->getFoodNum(), 1);
     eng::RenderTarget* picture = test::savedDish(game, "shousi_bc", 170, 190);
     ASSERT_NE(picture, nullptr);

@@ -18,6 +18,11 @@ using namespace hamburger;
 ButtonMediator* ButtonMediator::buttonMediatorInstance = nullptr;
 eng::Node* ButtonMediator::_node = nullptr;
 
+void ButtonMediator::resetStatics() {
+    buttonMediatorInstance = nullptr;
+    _node = nullptr;
+}
+
 namespace {
 
 constexpr const char* kDishReadyKey = "hanbao.dishReady";

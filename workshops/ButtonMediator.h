@@ -27,6 +27,8 @@ public:
     // The live room, set when it enters the stage, and its dish stage.
     static ButtonMediator* buttonMediatorInstance;
     static eng::Node* _node;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
     static ButtonMediator* create();
     bool init() override;

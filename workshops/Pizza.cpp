@@ -29,6 +29,10 @@ eng::Vec2 arrowAbove(const eng::Node* spot) { return spot->getPosition() + eng::
 
 Pizza* Pizza::gamePizza = nullptr;
 
+void Pizza::resetStatics() {
+    gamePizza = nullptr;
+}
+
 Pizza* Pizza::create() { return eng::createAutoreleased<Pizza>(); }
 
 Pizza::~Pizza() {

@@ -22,6 +22,8 @@ class Pizza : public GameDropMediator {
 public:
     // The live room, while it is on the stage.
     static Pizza* gamePizza;
+    // A new game: the statics above as at start.
+    static void resetStatics();
 
     static Pizza* create();
     ~Pizza() override;

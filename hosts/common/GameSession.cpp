@@ -6,10 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/GameData.h"
 #include "app/GameScene.h"
-#include "app/GameSoundManager.h"
 #include "app/LogoMediator.h"
-#include "app/MenuLayer.h"
-#include "app/PrintScreenManager.h"
 #include "app/StartScene.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
@@ -23,14 +20,7 @@ namespace host {
 
 void resetGameState() {
     eng::Director::getInstance()->reset();
-    PrintScreenManager::getInstance()->reset();
-    GameData::getInstance()->resetForNewGame();
-    GameSoundManager::getInstance()->reset();
-    ADManager::reset();
-    GameScene::resetStatics();
-    MenuLayer::gameMenuLayer = nullptr;
-    StartScene::isSound = true;
-    StartScene::_isNoStart = false;
+    AppDelegate::resetForNewGame();
     eng::TextureCache::getInstance()->removeAll();
     eng::AudioEngine::getInstance()->reset();
     eng::AutoreleasePool::instance().drain();

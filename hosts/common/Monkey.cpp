@@ -88,7 +88,8 @@ bool coveredAbove(eng::Vec2 p, eng::Size window) {
 }
 
 eng::Node* shownToggle() {
-    for (eng::Sprite* s : {MenuLayer::XMenuSprite, MenuLayer::_XMenuSprite})
+    const MenuLayer::Buttons bar = MenuLayer::newestButtons();
+    for (eng::Sprite* s : {bar.XMenuSprite, bar._XMenuSprite})
         if (s && s->isRunning() && shownChain(s)) return s;
     return nullptr;
 }
@@ -249,13 +250,15 @@ bool Monkey::menuButtons() {
     if (!at) return tapAt(randomPoint());
     // Straight to the top-right button now and then (next, done or again).
     if (chance(0.25)) {
-        for (eng::Sprite* s : {MenuLayer::backMenuSprite, MenuLayer::_backMenuSprite})
+        const MenuLayer::Buttons bar = MenuLayer::newestButtons();
+        for (eng::Sprite* s : {bar.backMenuSprite, bar._backMenuSprite})
             if (std::optional<eng::Vec2> c = centreOfShown(s)) return tapAt(*c);
     }
     if (!tapAt(*at) || !waitFrames(3 + below(80))) return false;
     std::vector<eng::Vec2> buttons;
-    for (eng::Sprite* s : {MenuLayer::homeMenuSprite, MenuLayer::soundMenuSprite, MenuLayer::refreshMenuSprite,
-                           MenuLayer::photoMenuSprite, MenuLayer::backMenuSprite, MenuLayer::_backMenuSprite})
+    const MenuLayer::Buttons bar = MenuLayer::newestButtons();  // the bar the wait left on screen
+    for (eng::Sprite* s : {bar.homeMenuSprite, bar.soundMenuSprite, bar.refreshMenuSprite, bar.photoMenuSprite,
+                           bar.backMenuSprite, bar._backMenuSprite})
         if (std::optional<eng::Vec2> c = centreOfShown(s)) buttons.push_back(*c);
     if (buttons.empty()) return true;
     return tapAt(buttons[static_cast<std::size_t>(below(static_cast<int>(buttons.size())))]);
@@ -343,7 +346,7 @@ bool Monkey::goHome() {
             if (!foldMenu()) return false;
             std::optional<eng::Vec2> at = centreOfShown(shownToggle());
             if (at && (!tapAt(*at) || !waitFrames(70))) return false;
-            if (std::optional<eng::Vec2> home = centreOfShown(MenuLayer::homeMenuSprite))
+            if (std::optional<eng::Vec2> home = centreOfShown(MenuLayer::newestButtons().homeMenuSprite))
                 if (!tapAt(*home)) return false;
             continue;
         }
