@@ -74,13 +74,18 @@ void BianDangHe::Run() {
 }
 
 HintStep BianDangHe::nextHintStep() const {
-    if (hintOverlay) return HintStep::tap(GameReaderManager::getNodeFromParent(hintOverlay, kBackButton));
+    // The arrow stays off the words above the back button.
+    if (hintOverlay)
+        return HintStep::tap(GameReaderManager::getNodeFromParent(hintOverlay, kBackButton),
+                             {GameReaderManager::getNodeFromParent(hintOverlay, kMessage)});
     eng::Node* page = getBoxPage();
     if (!page || !boxesActive || page->getNumberOfRunningActions() > 0) return HintStep::none();
     std::vector<eng::Node*> free;
     for (int tag = 1; tag <= kBoxCount; ++tag)
         if (eng::Node* box = page->getChildByTag(tag); box && !GameOther::isRewardLock(box)) free.push_back(box);
-    return ChoiceRoom::stripHint(layoutRoot, free, kArrowRight, kArrowLeft);
+    HintStep step = ChoiceRoom::stripHint(layoutRoot, free, kArrowRight, kArrowLeft);
+    step.keepClear.push_back(GameReaderManager::getNodeFromParent(layoutRoot, kBanner));
+    return step;
 }
 
 void BianDangHe::buildHintOverlay() {

@@ -55,6 +55,7 @@ public:
     static constexpr const char* kOverlayFile = "xuanze_UI.csb";
     static constexpr const char* kPage = "page";
     static constexpr const char* kArrowLeft = "jiantou_shiwu_xuanzeLeft";
+    static constexpr const char* kBanner = "biaoti_biandanghe_xuanze";
     static constexpr const char* kArrowRight = "jiantou_shiwu_xuanzeRight";
     static constexpr const char* kTableTop = "zhuomian_xuanze";
     static constexpr const char* kBackButton = "tishikuang2_xuanze";

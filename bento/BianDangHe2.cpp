@@ -221,7 +221,10 @@ HintStep BianDangHe2::nextHintStep() const {
     if (!decorating && phaseSwitchStarted) return HintStep::none();
     const eng::Node* placed = decorating ? decorationLayer : foodLayer;
     const std::size_t wanted = decorating ? 1 : GameData::getInstance()->dishPictures.size();
-    if (placed && placed->getChildrenCount() >= wanted) return HintStep::tap(menu->getChildByName("backMenuSprite"));
+    // Next, with the arrow off the adjust frame's buttons below it (a finger on the arrow would
+    // press the delete button).
+    if (placed && placed->getChildrenCount() >= wanted)
+        return HintStep::tap(menu->getChildByName("backMenuSprite"), {adjustFrame});
     // The leftmost icon the list shows, dragged into the box.
     const ListMediator* list = decorating ? decorationList : foodList;
     if (!list || !list->getTableView()) return HintStep::none();

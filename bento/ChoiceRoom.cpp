@@ -101,16 +101,20 @@ HintStep ChoiceRoom::stripHint(eng::Node* layoutRoot, const std::vector<eng::Nod
         if (item) byPlace.emplace_back(IdleHint::windowBox(item).getMidX(), item);
     if (byPlace.empty()) return HintStep::none();
     std::stable_sort(byPlace.begin(), byPlace.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    eng::Node* left = GameReaderManager::getNodeFromParent(layoutRoot, leftArrow);
+    eng::Node* right = GameReaderManager::getNodeFromParent(layoutRoot, rightArrow);
     bool leftOfWindow = false;
+    eng::Node* nearest = nullptr;
+    float nearestAway = 0.f;
     for (const auto& [x, item] : byPlace) {
         if (x < 0.f) {
             leftOfWindow = true;
-        } else if (x <= width) {
-            return HintStep::tap(item);
-        } else {
-            break;
+        } else if (x <= width && (!nearest || std::abs(x - width * 0.5f) < nearestAway)) {
+            nearest = item;
+            nearestAway = std::abs(x - width * 0.5f);
         }
     }
+    if (nearest) return HintStep::tap(nearest, {left, right});
     const char* arrow = leftOfWindow ? leftArrow : rightArrow;
     return HintStep::tap(GameReaderManager::getNodeFromParent(layoutRoot, arrow));
 }

@@ -26,8 +26,9 @@ public:
     static eng::Node* hitStrip(eng::Node* layoutRoot, const char* rightArrow, const char* leftArrow,
                                eng::Node* page, const eng::Vec2& at);
 
-    // The idle hint on a strip: the first of the wanted items that stands in the window, or the
-    // arrow that scrolls towards the nearest one; nothing when none is wanted.
+    // The idle hint on a strip: of the wanted items that stand in the window, the one nearest its
+    // middle (an arrow beside one at the edge would cover the strip's arrow), else the arrow that
+    // scrolls towards the nearest one; nothing when none is wanted.
     static HintStep stripHint(eng::Node* layoutRoot, const std::vector<eng::Node*>& wanted, const char* rightArrow,
                               const char* leftArrow);
 

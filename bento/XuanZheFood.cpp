@@ -134,7 +134,10 @@ HintStep XuanZheFood::nextHintStep() const {
         if (!data->hasFinishedDish(WorkshopKit::dishNames()[c.room]))
             notMade.push_back(GameReaderManager::getNodeFromParent(page, c.name));
     if (notMade.empty()) return HintStep::none();
-    return ChoiceRoom::stripHint(layoutRoot, notMade, kArrowRight, kArrowLeft);
+    HintStep step = ChoiceRoom::stripHint(layoutRoot, notMade, kArrowRight, kArrowLeft);
+    // In a tall window the banner stands just above the counter: its words stay clear too.
+    step.keepClear.push_back(GameReaderManager::getNodeFromParent(layoutRoot, kBanner));
+    return step;
 }
 
 void XuanZheFood::onInitPage() {

@@ -67,6 +67,7 @@ public:
     static constexpr const char* kLayoutFile = "xuanze_shiwu.csb";
     static constexpr const char* kPage = "page";
     static constexpr const char* kArrowLeft = "jiantou_shiwu_xuanze_left";
+    static constexpr const char* kBanner = "biaoti_shiwu_xuanze";
     static constexpr const char* kArrowRight = "jiantou_shiwu_xuanze_right";
     static constexpr float kPageStep = 298.f;
     static constexpr float kRightEnd = -1150.f;  // a right tap at or beyond this bounces

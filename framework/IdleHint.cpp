@@ -96,8 +96,11 @@ struct Beside {
 };
 
 // Above the box pointing down, else below it pointing up, else to its right or left pointing
-// at it: the first place where the arrow, bob included, stays in the free part of the window.
-Beside besideBox(const eng::Rect& box, float half, const eng::Rect& free) {
+// at it: the first place where the arrow, bob included, stays in the free part of the window and
+// covers nothing that must stay clear; failing that, the first such place in the whole window;
+// failing that, the first place in the free part.
+Beside besideBox(const eng::Rect& box, float half, const eng::Rect& free, const eng::Rect& window,
+                 const std::vector<eng::Rect>& clear) {
     const float reach = IdleHint::kGap + half;
     const Beside sides[] = {
         {{box.getMidX(), box.getMaxY() + reach}, kPointDown, {box.getMidX(), box.getMaxY()}, {0.f, 1.f}},
@@ -105,11 +108,25 @@ Beside besideBox(const eng::Rect& box, float half, const eng::Rect& free) {
         {{box.getMaxX() + reach, box.getMidY()}, kPointLeft, {box.getMaxX(), box.getMidY()}, {1.f, 0.f}},
         {{box.getMinX() - reach, box.getMidY()}, kPointRight, {box.getMinX(), box.getMidY()}, {-1.f, 0.f}},
     };
-    for (const Beside& side : sides) {
+    auto fits = [half](const Beside& side, const eng::Rect& area) {
         const eng::Vec2 far = side.centre + side.away * (half + IdleHint::kBob);
         const eng::Vec2 across{side.away.y * half, side.away.x * half};
-        if (free.containsPoint(far + across) && free.containsPoint(far - across)) return side;
-    }
+        return area.containsPoint(far + across) && area.containsPoint(far - across);
+    };
+    auto coversNothing = [half, &clear](const Beside& side) {
+        // The arrow's square over the whole of its bob.
+        const eng::Vec2 far = side.centre + side.away * IdleHint::kBob;
+        const float x0 = std::min(side.centre.x, far.x) - half, x1 = std::max(side.centre.x, far.x) + half;
+        const float y0 = std::min(side.centre.y, far.y) - half, y1 = std::max(side.centre.y, far.y) + half;
+        for (const eng::Rect& r : clear)
+            if (x0 < r.getMaxX() && r.getMinX() < x1 && y0 < r.getMaxY() && r.getMinY() < y1) return false;
+        return true;
+    };
+    for (const eng::Rect* area : {&free, &window})
+        for (const Beside& side : sides)
+            if (fits(side, *area) && coversNothing(side)) return side;
+    for (const Beside& side : sides)
+        if (fits(side, free)) return side;
     return sides[0];
 }
 
@@ -130,7 +147,10 @@ void IdleHint::show(const HintStep& step) {
     eng::Sprite* arrow = eng::Sprite::create(kPicture);
     const eng::Size size = arrow->getContentSize();
     const float half = std::max(size.width, size.height) * 0.5f;
-    const Beside start = besideBox(from, half, free);
+    std::vector<eng::Rect> clear;
+    for (const eng::Node* n : step.keepClear)
+        if (isOnScreen(n)) clear.push_back(windowBox(n));
+    const Beside start = besideBox(from, half, free, window, clear);
     pointsAt_ = start.tip;
     arrow->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
     arrow->setRotation(start.angle);
@@ -147,7 +167,7 @@ void IdleHint::show(const HintStep& step) {
         return;
     }
     // A drag: from beside the thing to pick up to beside where it goes, and back to start again.
-    const Beside end = besideBox(windowBox(step.dropOn), half, free);
+    const Beside end = besideBox(windowBox(step.dropOn), half, free, window, clear);
     const eng::Vec2 endInLayer = layer_->convertToNodeSpace(end.centre);
     const float startAngle = start.angle;
     const float endAngle = end.angle;

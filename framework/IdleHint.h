@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/Node.h"
 #include "platform/Types.h"
@@ -22,10 +23,13 @@ class Sprite;
 struct HintStep {
     eng::Node* target = nullptr;  // the node to tap, or to pick up for a drag
     eng::Node* dropOn = nullptr;  // for a drag: where it goes
+    // Buttons or words beside the target that the arrow must not cover (a finger on the arrow
+    // would press them); the arrow takes another side, in the menu bar's row if it must.
+    std::vector<eng::Node*> keepClear;
 
     static HintStep none() { return {}; }
-    static HintStep tap(eng::Node* node) { return {node, nullptr}; }
-    static HintStep drag(eng::Node* from, eng::Node* to) { return {from, to}; }
+    static HintStep tap(eng::Node* node, std::vector<eng::Node*> clear = {}) { return {node, nullptr, std::move(clear)}; }
+    static HintStep drag(eng::Node* from, eng::Node* to) { return {from, to, {}}; }
     bool isDrag() const { return dropOn != nullptr; }
 };
 

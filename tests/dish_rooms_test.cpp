@@ -12,6 +12,7 @@
 #include "app/GameMain.h"
 #include "app/GameScene.h"
 #include "app/MenuLayer.h"
+#include "paint/DrawImageManager.h"
 #include "platform/NodePath.h"
 #include "platform/RenderTarget.h"
 #include "platform/Sprite.h"
@@ -85,6 +86,7 @@ TEST_P(DishRoomTest, NextCountsAndCapturesTheDishOnceAtItsSize) {
     EXPECT_FALSE(captured->isVisible()) << "a flat copy stands in for the dish";
     game.wait(0.3f);
     EXPECT_EQ(game.currentRoom(), "7");
+    EXPECT_EQ(DrawImageManager::_s_instance, nullptr) << "leaving made a paint surface for the box choice";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDishRoom, DishRoomTest, ::testing::ValuesIn(kRooms),

@@ -86,11 +86,18 @@ eng::Node* stageNode(eng::Node* stage, std::initializer_list<const char*> names)
     return WorkshopKit::child(stage, names);
 }
 
+struct Case;
+std::vector<eng::Node*> counterArrows(GameHarness& g) {
+    return {g.find(XuanZheFood::kArrowLeft), g.find(XuanZheFood::kArrowRight)};
+}
+
 struct Case {
     const char* name;
     std::function<void(GameHarness&)> reach;         // builds the room and plays to the state
     std::function<eng::Node*(GameHarness&)> target;  // what the hint must point at
     std::function<eng::Node*(GameHarness&)> dropOn;  // for a drag, where it must lead (else null)
+    // Buttons or words on screen beside the target that the arrow must not cover.
+    std::function<std::vector<eng::Node*>(GameHarness&)> keepClear = nullptr;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -98,26 +105,38 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 const Case kCases[] = {
     {"TitlePlay", [](GameHarness& g) { g.launch(); g.wait(1.6f); },
      [](GameHarness& g) { return g.find("begin4_start"); }, nullptr},
-    {"FoodChoiceFirstDish", [](GameHarness& g) { g.room(kRoomFoodChoice); },
-     [](GameHarness& g) { return g.find("page/bolizhao_shiwu_hanbao"); }, nullptr},
-    {"FoodChoiceSkipsMadeDish",
+    {"FoodChoiceTheDishInTheMiddle", [](GameHarness& g) { g.room(kRoomFoodChoice); },
+     [](GameHarness& g) { return g.find("page/bolizhao_shiwu_pizza"); }, nullptr, counterArrows},
+    {"FoodChoiceSkipsMadeDishesAndTheCounterArrows",
      [](GameHarness& g) {
-         finish({"hanbao"});
+         finish({"pizza", "shousi"});
          g.room(kRoomFoodChoice);
      },
-     [](GameHarness& g) { return g.find("page/bolizhao_shiwu_pizza"); }, nullptr},
+     [](GameHarness& g) { return g.find("page/bolizhao_shiwu_hanbao"); }, nullptr, counterArrows},
     {"BoxChoiceABox",
      [](GameHarness& g) {
          finish({"hanbao", "pizza"});
          g.room(kRoomBoxChoice);
      },
-     [](GameHarness& g) { return roomAs<BianDangHe>(g)->getBoxPage()->getChildByTag(1); }, nullptr},
+     // The box nearest the middle of the window.
+     [](GameHarness& g) {
+         eng::Node* nearest = nullptr;
+         for (eng::Node* box : roomAs<BianDangHe>(g)->getBoxPage()->getChildren()) {
+             if (box->getTag() < 1 || box->getTag() > BianDangHe::kBoxCount) continue;
+             if (!nearest || std::abs(IdleHint::windowBox(box).getMidX() - 384.f) <
+                                 std::abs(IdleHint::windowBox(nearest).getMidX() - 384.f))
+                 nearest = box;
+         }
+         return nearest;
+     },
+     nullptr},
     {"BoxChoiceTooFewDishesGoesBack",
      [](GameHarness& g) {
          finish({"hanbao"});
          g.room(kRoomBoxChoice);
      },
-     [](GameHarness& g) { return g.find("tishikuang2_xuanze"); }, nullptr},
+     [](GameHarness& g) { return g.find("tishikuang2_xuanze"); }, nullptr,
+     [](GameHarness& g) { return std::vector<eng::Node*>{g.find("tishikuang1_xuanze")}; }},
     {"HamburgerRawBunIntoToaster", [](GameHarness& g) { g.room(kRoomHamburger); },
      [](GameHarness& g) { return stageNode(roomAs<ButtonMediator>(g)->getDishStage(), {"1", "hanbao1_1_zhizuo"}); },
      [](GameHarness& g) {
@@ -167,6 +186,21 @@ const Case kCases[] = {
      },
      [](GameHarness&) { return GameData::getInstance()->listIconSprites.front().get(); },
      [](GameHarness& g) { return g.find("biandanghepengzhuang"); }},
+    {"ArrangementNextBesideTheAdjustFrame",
+     [](GameHarness& g) {
+         finish({"hanbao", "pizza"});
+         GameData::getInstance()->setBianDangHeIndex(3);
+         g.room(kRoomArrangement);
+         g.wait(0.6f);
+         // Both dishes pulled up out of the list into the box; the last one stays chosen.
+         for (const float dx : {-100.f, 100.f}) {
+             const auto& icons = GameData::getInstance()->listIconSprites;
+             g.drag(at(icons.front().get()), at(g.find("biandanghepengzhuang")) + eng::Vec2(dx, 0.f), 0.5f);
+             g.wait(0.6f);
+         }
+     },
+     [](GameHarness&) { return MenuLayer::gameMenuLayer->getChildByName("backMenuSprite"); }, nullptr,
+     [](GameHarness& g) { return std::vector<eng::Node*>{g.find("tiaozhengkuang")}; }},
     {"ContestHeart", [](GameHarness& g) { g.room(kRoomContest); },
      [](GameHarness& g) { return g.find("shang/dianzan1_pingxuan"); }, nullptr},
 };
@@ -197,8 +231,23 @@ TEST_P(IdleHintRoomTest, PointsBesideTheStepTheRoomNames) {
     const float overlapX = std::min(arrowBox.getMaxX(), box.getMaxX()) - std::max(arrowBox.getMinX(), box.getMinX());
     const float overlapY = std::min(arrowBox.getMaxY(), box.getMaxY()) - std::max(arrowBox.getMinY(), box.getMinY());
     EXPECT_TRUE(overlapX <= 0.5f || overlapY <= 0.5f) << "the arrow covers what it points at";
-    // The menu bar's row stays clear.
-    EXPECT_LE(arrowBox.getMaxY(), 1024.f - IdleHint::kMenuBand);
+    // The menu bar's row stays clear, unless what it points at stands there.
+    if (box.getMinY() < 1024.f - IdleHint::kMenuBand) {
+        EXPECT_LE(arrowBox.getMaxY(), 1024.f - IdleHint::kMenuBand);
+    }
+    // Nothing beside it is covered, over the whole bob.
+    if (c.keepClear) {
+        for (eng::Node* n : c.keepClear(game)) {
+            ASSERT_NE(n, nullptr);
+            ASSERT_TRUE(IdleHint::isOnScreen(n)) << n->getName() << " is not shown, so the case shows nothing";
+            const eng::Rect other = IdleHint::windowBox(n);
+            // The bob moves it along the line to what it points at.
+            const float bobX = inLineAlong ? IdleHint::kBob : 0.f, bobY = inLineAlong ? 0.f : IdleHint::kBob;
+            const bool apart = arrowBox.getMaxX() + bobX <= other.getMinX() || other.getMaxX() <= arrowBox.getMinX() - bobX ||
+                               arrowBox.getMaxY() + bobY <= other.getMinY() || other.getMaxY() <= arrowBox.getMinY() - bobY;
+            EXPECT_TRUE(apart) << "the arrow covers " << n->getName();
+        }
+    }
     if (!c.dropOn) return;
     // A drag: the arrow glides over to where the thing goes.
     eng::Node* drop = c.dropOn(game);
@@ -212,6 +261,27 @@ TEST_P(IdleHintRoomTest, PointsBesideTheStepTheRoomNames) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, IdleHintRoomTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// In a tall window the food choice's banner stands just above the counter, where the arrow over
+// a cover would go: the arrow keeps off its words and off the counter's arrows.
+TEST(IdleHintTest, InATallWindowTheFoodChoiceArrowKeepsOffTheBanner) {
+    GameHarness game{{1080, 1920}};
+    game.room(kRoomFoodChoice);
+    waitForHint(game, IdleHint::kIdleSeconds + 1.f);
+    eng::Sprite* arrow = shownArrow(game);
+    ASSERT_NE(arrow, nullptr);
+    const eng::Rect a = IdleHint::windowBox(arrow);
+    for (const char* name : {XuanZheFood::kBanner, XuanZheFood::kArrowLeft, XuanZheFood::kArrowRight}) {
+        eng::Node* n = game.find(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_TRUE(IdleHint::isOnScreen(n)) << name;
+        const eng::Rect b = IdleHint::windowBox(n);
+        // The bob moves it up and down by kBob.
+        const bool apart = a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() ||
+                           a.getMaxY() + IdleHint::kBob <= b.getMinY() || b.getMaxY() <= a.getMinY() - IdleHint::kBob;
+        EXPECT_TRUE(apart) << "the arrow covers " << name;
+    }
+}
 
 TEST(IdleHintTest, ShowsAfterTheIdleTimeGoesAtATouchAndLetsTheTouchThrough) {
     GameHarness game{test::kTablet};
@@ -275,16 +345,21 @@ TEST(IdleHintTest, TheFoodChoiceTicksExactlyTheDishesMadeInThisGame) {
     }
 }
 
+namespace {
+// A lunch box captured by the arrangement: a plain picture of its size.
+eng::RenderTarget* captureLunchBox() {
+    eng::RenderTarget* capture = eng::RenderTarget::create(689, 613);
+    capture->beginWithClear(0.2f, 0.6f, 0.9f, 1.f);
+    capture->end();
+    GameData::getInstance()->bentoPictures.emplace_back(capture);
+    return capture;
+}
+}  // namespace
+
 TEST(StoryTest, TheCookCarriesTheCapturedLunchBoxOrTheFixedOne) {
     for (const bool captured : {false, true}) {
         GameHarness game{test::kTablet};
-        eng::RenderTarget* capture = nullptr;
-        if (captured) {
-            capture = eng::RenderTarget::create(689, 613);
-            capture->beginWithClear(0.2f, 0.6f, 0.9f, 1.f);
-            capture->end();
-            GameData::getInstance()->bentoPictures.emplace_back(capture);
-        }
+        eng::RenderTarget* capture = captured ? captureLunchBox() : nullptr;
         game.room(kRoomInterlude);
         auto* story = dynamic_cast<ChaHua*>(game.find("#100"));
         ASSERT_NE(story, nullptr);
@@ -307,5 +382,43 @@ TEST(StoryTest, TheCookCarriesTheCapturedLunchBoxOrTheFixedOne) {
             EXPECT_NEAR(box.getMidY(), place.getMidY(), 0.5f);
             EXPECT_GT(GameReaderManager::getNodeFromParent(cook, "shou")->getLocalZOrder(), carried->getLocalZOrder());
         }
+    }
+}
+
+// In every panel the lunch box the cook carries is drawn whole: no friend stands in front of it.
+TEST(StoryTest, NoFriendCoversTheCarriedLunchBox) {
+    GameHarness game{test::kTablet};
+    captureLunchBox();
+    game.room(kRoomInterlude);
+    auto* story = dynamic_cast<ChaHua*>(game.find("#100"));
+    ASSERT_NE(story, nullptr);
+    // The moments each panel stands still with everyone in it.
+    const std::pair<const char*, float> panels[] = {{"2", 5.8f}, {"3", 9.8f}, {"4", 13.f}};
+    float now = 0.f;
+    for (const auto& [panel, at] : panels) {
+        game.wait(at - now);
+        now = at;
+        eng::Node* cook = eng::findNodeByPath(story->panel(panel), "chushi");
+        ASSERT_NE(cook, nullptr) << panel;
+        eng::Node* carried = GameReaderManager::getNodeFromParent(cook, ChaHua::kCarriedBoxName);
+        ASSERT_NE(carried, nullptr) << panel;
+        ASSERT_TRUE(IdleHint::isOnScreen(carried)) << panel;
+        const eng::Rect box = IdleHint::windowBox(carried);
+        const std::vector<uint8_t> drawn = game.render();
+        // The same frame without the others in the panel.
+        std::vector<eng::Node*> hidden;
+        for (eng::Node* n : story->panel(panel)->getChildren())
+            if (n != cook && n->getName() != "bg" && n->isVisible()) {
+                n->setVisible(false);
+                hidden.push_back(n);
+            }
+        const std::vector<uint8_t> alone = game.render();
+        for (eng::Node* n : hidden) n->setVisible(true);
+        ASSERT_EQ(drawn.size(), alone.size());
+        int covered = 0;
+        for (int y = static_cast<int>(1024.f - box.getMaxY()) + 1; y < static_cast<int>(1024.f - box.getMinY()) - 1; ++y)
+            for (int x = static_cast<int>(box.getMinX()) + 1; x < static_cast<int>(box.getMaxX()) - 1; ++x)
+                for (int k = 0; k < 4; ++k) covered += drawn[(y * 768 + x) * 4 + k] != alone[(y * 768 + x) * 4 + k];
+        EXPECT_EQ(covered, 0) << "something stands in front of the box in panel " << panel;
     }
 }

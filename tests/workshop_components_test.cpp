@@ -309,3 +309,23 @@ TEST_F(ComponentTest, AFlyingPieceTakesItsGroupsZOrder) {
 }
 
 }  // namespace
+
+// The idle hint on a belt names its right arrow once a page has been used, and an item again on
+// the first page of a new opening scroll (the sushi's toppings come on the belt of its fillings).
+TEST_F(ComponentTest, ANewOpeningScrollHintsAnItemAgain) {
+    ToolBelt belt;
+    belt.load(room, "dangao", 5);
+    belt.openingScroll();
+    game.wait(3.05f);
+    ASSERT_TRUE(belt.isIntroDone());
+    eng::Node* item = belt.hintStep().target;
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item, belt.rightArrow());
+    ASSERT_TRUE(belt.itemAt(eng::worldCentreOf(item)).has_value());
+    EXPECT_EQ(belt.hintStep().target, belt.rightArrow());
+    belt.openingScroll();
+    game.wait(3.05f);
+    EXPECT_NE(belt.hintStep().target, belt.rightArrow()) << "the new first page is not used yet";
+    belt.removeDots();
+    belt.root()->removeFromParent();
+}

@@ -60,7 +60,7 @@ void ButtonMediator::onEnter() {
 }
 
 void ButtonMediator::onExit() {
-    PaintingTools::resetLayer(stage.spriteAt(std::string("2/") + kDish + "/" + kSauceLayer), kSauceCanvas);
+    PaintingTools::resetLayerOnLeaving(this, stage.spriteAt(std::string("2/") + kDish + "/" + kSauceLayer), kSauceCanvas);
     if (buttonMediatorInstance == this) {
         buttonMediatorInstance = nullptr;
         _node = nullptr;

@@ -63,6 +63,13 @@ void PaintingTools::resetLayer(eng::Sprite* layer, const std::string& canvas) {
     DrawImageManager::getInstance()->initDrawImage(canvas);
 }
 
+void PaintingTools::resetLayerOnLeaving(const eng::Node* room, eng::Sprite* layer, const std::string& canvas) {
+    if (layer) layer->setTexture(canvas);
+    DrawImageManager* surface = DrawImageManager::_s_instance;
+    if (room && surface && surface->getParent() && surface->getParent() == room->getParent())
+        surface->initDrawImage(canvas);
+}
+
 void PaintingTools::fillLayer(eng::Sprite* layer, const std::string& canvas, const std::string& picture,
                               float fadeSeconds) {
     if (!layer) return;

@@ -66,6 +66,10 @@ public:
     // --- layers -----------------------------------------------------------------------------
     // Shows the layer's transparent canvas and wipes what was painted on it.
     static void resetLayer(eng::Sprite* layer, const std::string& canvas);
+    // The same for a room that is leaving: the layer gets its bare canvas, and the paint surface
+    // starts again only when it belongs to this room's scene (asking for one now would make one in
+    // the next room's scene, which is already running).
+    static void resetLayerOnLeaving(const eng::Node* room, eng::Sprite* layer, const std::string& canvas);
     // Replaces the layer's paint by the whole picture, faded in; later strokes paint over it.
     static void fillLayer(eng::Sprite* layer, const std::string& canvas, const std::string& picture, float fadeSeconds);
     // The tool's layer of the dish group filled with its whole picture.

@@ -53,10 +53,7 @@ void ShouSi::onEnter() {
 }
 
 void ShouSi::onExit() {
-    if (eng::Sprite* rice = stage.spriteAt(std::string("1/") + kRice)) rice->setTexture(kRiceCanvas);
-    // Only this visit's paint surface: asking for one now would make one for the next room.
-    DrawImageManager* surface = DrawImageManager::_s_instance;
-    if (surface && surface->getParent() && surface->getParent() == getParent()) surface->initDrawImage(kRiceCanvas);
+    PaintingTools::resetLayerOnLeaving(this, stage.spriteAt(std::string("1/") + kRice), kRiceCanvas);
     GameDropMediator::onExit();
 }
 

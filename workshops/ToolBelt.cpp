@@ -107,6 +107,7 @@ void ToolBelt::openingScroll() {
         introDone_ = true;
     }
     currentPage_ = 0;
+    pageUsed_ = false;  // a new set of pages (the sushi's toppings after its fillings)
     pageDots_ = nullptr;
     refreshDots();
     introStarted_ = true;
