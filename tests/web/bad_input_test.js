@@ -6,7 +6,7 @@
 
 const fs = require("fs");
 const path = require("path");
-const { serve, Tablet } = require("./session.js");
+const { serve, Tablet, check, runChecks } = require("./session.js");
 
 const [webDir, outDir] = process.argv.slice(2);
 if (!outDir) {
@@ -14,11 +14,6 @@ if (!outDir) {
     process.exit(2);
 }
 
-let failures = 0;
-function check(ok, what) {
-    console.log((ok ? "ok: " : "FAILED: ") + what);
-    if (!ok) ++failures;
-}
 
 // A copy of the page whose pack is changed by `damage` (a folder of links to the real files).
 function pageWith(name, damage) {
@@ -80,10 +75,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? failures + " check(s) failed" : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.error("FAILED: " + (e.stack || e));
-    process.exit(1);
-});
+runChecks(main);

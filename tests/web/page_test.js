@@ -10,7 +10,7 @@
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { serve, Tablet, sleep } = require("./session.js");
+const { serve, Tablet, sleep, check, runChecks } = require("./session.js");
 
 const [webDir, runner, assets, outDir] = process.argv.slice(2);
 if (!outDir) {
@@ -19,11 +19,6 @@ if (!outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 
-let failures = 0;
-function check(ok, what) {
-    console.log((ok ? "ok: " : "FAILED: ") + what);
-    if (!ok) ++failures;
-}
 
 async function main() {
     const server = await serve(webDir);
@@ -123,10 +118,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? failures + " check(s) failed" : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.error("FAILED: " + (e.stack || e));
-    process.exit(1);
-});
+runChecks(main);

@@ -172,4 +172,22 @@ class Tablet {
     close() { return this.browser.close(); }
 }
 
-module.exports = { serve, Tablet, sleep, kRoot };
+// A test's checks: each says ok or FAILED with what it checks; `runChecks` runs the test's main,
+// prints the tally and exits non-zero when a check failed or the test threw.
+let failures = 0;
+function check(ok, what) {
+    console.log((ok ? "ok: " : "FAILED: ") + what);
+    if (!ok) ++failures;
+}
+
+function runChecks(main) {
+    main().then(() => {
+        console.log(failures ? failures + " check(s) failed" : "all checks passed");
+        process.exit(failures ? 1 : 0);
+    }, (e) => {
+        console.error("FAILED: " + (e.stack || e));
+        process.exit(1);
+    });
+}
+
+module.exports = { serve, Tablet, sleep, kRoot, check, runChecks };
