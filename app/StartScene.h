@@ -34,7 +34,6 @@ public:
     bool isPressed() const { return pressed_; }
     // What a child should do next: press play.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint_; }
     eng::SkeletonAnimation* getCharacter() const { return character_; }
     const std::vector<eng::RefPtr<eng::Sprite>>& getStars() const { return stars_; }
 

@@ -38,7 +38,6 @@ public:
     // What a child should do next: with too few dishes, the button back to the food choice;
     // else a box that needs no video (or the arrow that scrolls to one).
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
 
     eng::Node* getLayoutRoot() const { return layoutRoot; }
     eng::Node* getBoxPage() const;

@@ -59,7 +59,6 @@ public:
     // What a child should do next: drag a dish (then a decoration) from the list into the box;
     // once every dish (or a decoration) is in, press next.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
 
     eng::Node* getBox() const { return box; }
     eng::Node* getLayoutRoot() const { return layoutRoot; }

@@ -52,7 +52,6 @@ public:
     // What a child should do next: open a dish not made yet (its cover, or the arrow that
     // scrolls one into view).
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
     static constexpr const char* kFinishedMark = "wancheng_shiwu_xuanze.png";
     static constexpr const char* kFinishedMarkName = "wancheng";
 

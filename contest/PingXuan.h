@@ -75,7 +75,6 @@ public:
     bool isFinished() const { return finished; }
     // What a child should do next: like one of the two entries (the upper heart) while voting.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
 
 private:
     void buildEntry(const contest::EntryRecipe& recipe, bool upper);

@@ -47,10 +47,6 @@ void IdleHint::arm() {
     if (layer_) layer_->scheduleOnce([this](float) { idleTimeOver(); }, kIdleSeconds, kIdleKey);
 }
 
-bool IdleHint::isShown() const { return arrow_ != nullptr; }
-
-eng::Sprite* IdleHint::arrow() const { return arrow_; }
-
 bool IdleHint::isOnScreen(const eng::Node* node) {
     if (!node || !node->isRunning()) return false;
     for (const eng::Node* n = node; n; n = n->getParent())
@@ -86,12 +82,11 @@ void IdleHint::idleTimeOver() {
 
 namespace {
 
-// Where the arrow stands beside a box: its centre, its turn, the point its tip touches and the
-// way it bobs (away from the box and back).
+// Where the arrow stands beside a box: its centre, its turn and the way it bobs (away from the
+// box and back).
 struct Beside {
     eng::Vec2 centre;
     float angle = kPointDown;
-    eng::Vec2 tip;
     eng::Vec2 away;
 };
 
@@ -103,10 +98,10 @@ Beside besideBox(const eng::Rect& box, float half, const eng::Rect& free, const 
                  const std::vector<eng::Rect>& clear) {
     const float reach = IdleHint::kGap + half;
     const Beside sides[] = {
-        {{box.getMidX(), box.getMaxY() + reach}, kPointDown, {box.getMidX(), box.getMaxY()}, {0.f, 1.f}},
-        {{box.getMidX(), box.getMinY() - reach}, kPointUp, {box.getMidX(), box.getMinY()}, {0.f, -1.f}},
-        {{box.getMaxX() + reach, box.getMidY()}, kPointLeft, {box.getMaxX(), box.getMidY()}, {1.f, 0.f}},
-        {{box.getMinX() - reach, box.getMidY()}, kPointRight, {box.getMinX(), box.getMidY()}, {-1.f, 0.f}},
+        {{box.getMidX(), box.getMaxY() + reach}, kPointDown, {0.f, 1.f}},
+        {{box.getMidX(), box.getMinY() - reach}, kPointUp, {0.f, -1.f}},
+        {{box.getMaxX() + reach, box.getMidY()}, kPointLeft, {1.f, 0.f}},
+        {{box.getMinX() - reach, box.getMidY()}, kPointRight, {-1.f, 0.f}},
     };
     auto fits = [half](const Beside& side, const eng::Rect& area) {
         const eng::Vec2 far = side.centre + side.away * (half + IdleHint::kBob);
@@ -151,7 +146,6 @@ void IdleHint::show(const HintStep& step) {
     for (const eng::Node* n : step.keepClear)
         if (isOnScreen(n)) clear.push_back(windowBox(n));
     const Beside start = besideBox(from, half, free, window, clear);
-    pointsAt_ = start.tip;
     arrow->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
     arrow->setRotation(start.angle);
     arrow->setPosition(layer_->convertToNodeSpace(start.centre));

@@ -67,11 +67,6 @@ public:
     // Forgets the arrow and starts counting again (a touch does this by itself).
     void touched();
 
-    bool isShown() const;
-    // The arrow while it is shown, else null.
-    eng::Sprite* arrow() const;
-    // Where the arrow's tip points, in window space (the middle of the edge it points at).
-    eng::Vec2 pointsAt() const { return pointsAt_; }
 
     // Whether the node and all its ancestors are visible and it is on the running stage.
     static bool isOnScreen(const eng::Node* node);
@@ -87,5 +82,4 @@ private:
     eng::Node* layer_ = nullptr;  // the arrow's holder, a child of the room
     std::function<HintStep()> nextStep_;
     eng::Sprite* arrow_ = nullptr;  // a child of layer_ while shown
-    eng::Vec2 pointsAt_;
 };

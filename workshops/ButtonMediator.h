@@ -112,7 +112,6 @@ public:
     // What a child should do next: the raw halves into the toaster, the lever, the toasted halves
     // onto the plate, the belt, then the done button.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
 
 private:
     eng::Node* toaster() const;

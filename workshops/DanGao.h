@@ -82,7 +82,6 @@ public:
     // What a child should do next: the tin into the oven, the switch, the baked cake onto its
     // stand, the belt, then the done button.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
     const Oven& getOven() const { return oven; }
 
 private:

@@ -101,7 +101,6 @@ public:
     // What a child should do next: the belt, then the pizza into the oven, the switch, the baked
     // pizza out, then the done button.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
     const Oven& getOven() const { return oven; }
     bool isPizzaSelectable() const { return pizzaSelectable; }
 

@@ -80,7 +80,6 @@ public:
     // What a child should do next: press the lever, the toast onto the plate, the belt, then the
     // done button.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
     bool isSwitchArmed() const { return switchArmed; }
 
 private:

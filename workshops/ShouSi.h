@@ -86,7 +86,6 @@ public:
     // What a child should do next: spread the rice with the paddle, the belt, the knife across
     // the next dotted line, the second belt, then the done button.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
     bool isRiceSpread() const { return riceSpread; }
     bool isFirstCutDone() const { return firstCutDone; }
 

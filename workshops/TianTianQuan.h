@@ -84,7 +84,6 @@ public:
     // What a child should do next: the raw donut into the oven, the switch, the baked donut onto
     // the plate, the belt, then the done button.
     HintStep nextHintStep() const;
-    const IdleHint& getIdleHint() const { return idleHint; }
     const Oven& getOven() const { return oven; }
 
 private:
