@@ -24,23 +24,48 @@ inline uint32_t mulUn8(uint32_t a, uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
+// Columns [from, to) of a filtered row; empty when from >= to.
+struct Span {
+    int from, to;
+};
+
 // What one call needs, kept from call to call so that drawing allocates nothing once warm (one
 // set a thread: the renderer draws bands at once).
 struct Scratch {
     std::vector<int> tx;  // per column its left texel
     std::vector<uint16_t> wx;  // and the right texel's weight
     std::vector<uint16_t> left, right;  // per column (128 - w) x 4 and w x 4 as 16-bit lanes
+    int in0 = 0, in1 = 0;  // the columns with both texels inside the picture (one run)
+    int lo = 0, hi = 0;  // the texels the columns read, within the picture
     std::vector<uint16_t> rows[2];  // the two filtered rows last made, 4 channels a column
     int source[2];  // the picture rows they hold
+    Span spans[2];  // and the columns of each that are not wholly clear
 };
 
+inline bool clear4(const uint32_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xffff;
+}
+
+// The columns whose texels include one of the row's texels [first, last], the columns' texels
+// moving one way along them.
+Span columnsSeeing(const Scratch& k, int n, int first, int last) {
+    const int* tx = k.tx.data();
+    if (tx[0] <= tx[n - 1])
+        return {static_cast<int>(std::partition_point(tx, tx + n, [&](int t) { return t + 1 < first; }) - tx),
+                static_cast<int>(std::partition_point(tx, tx + n, [&](int t) { return t <= last; }) - tx)};
+    return {static_cast<int>(std::partition_point(tx, tx + n, [&](int t) { return t > last; }) - tx),
+            static_cast<int>(std::partition_point(tx, tx + n, [&](int t) { return t + 1 >= first; }) - tx)};
+}
+
 // One picture row filtered across for the columns of the area: per column 4 channels of
-// left texel x (128 - w) + right texel x w. The SSE2 loop takes the columns whose two texels both
-// lie in the picture ([in0, in1), one run) two at a time, the others one by one.
-void filterRow(const UprightSource& s, int row, const Scratch& k, int n, int in0, int in1, uint16_t* out, bool simd) {
+// left texel x (128 - w) + right texel x w. Returns the columns that may be other than clear.
+// The SSE2 loop leaves out the clear texels at either end of the row (the columns that see only
+// them are clear) and takes the columns whose two texels both lie in the picture two at a time.
+Span filterRow(const UprightSource& s, int row, const Scratch& k, int n, uint16_t* out, bool simd) {
     if (row < 0 || row >= s.height) {
         std::fill_n(out, static_cast<std::size_t>(n) * 4, uint16_t{0});
-        return;
+        return {n, 0};
     }
     const uint32_t* line = s.pixels + static_cast<std::ptrdiff_t>(row) * s.stride;
     const int last = s.width - 1;
@@ -53,9 +78,22 @@ void filterRow(const UprightSource& s, int row, const Scratch& k, int n, int in0
     };
     if (!simd) {
         for (int i = 0; i < n; ++i) one(i);
-        return;
+        return {0, n};
     }
-    for (int i = 0; i < in0; ++i) one(i);
+    int first = k.lo, end = k.hi + 1;
+    while (first + 4 <= end && clear4(line + first)) first += 4;
+    while (first < end && line[first] == 0) ++first;
+    while (end - 4 >= first && clear4(line + end - 4)) end -= 4;
+    while (end > first && line[end - 1] == 0) --end;
+    const Span span = first < end ? columnsSeeing(k, n, first, end - 1) : Span{n, 0};
+    if (span.from >= span.to) {
+        std::fill_n(out, static_cast<std::size_t>(n) * 4, uint16_t{0});
+        return span;
+    }
+    std::fill_n(out, static_cast<std::size_t>(span.from) * 4, uint16_t{0});
+    std::fill(out + span.to * 4, out + n * 4, uint16_t{0});
+    const int in0 = std::clamp(k.in0, span.from, span.to), in1 = std::clamp(k.in1, in0, span.to);
+    for (int i = span.from; i < in0; ++i) one(i);
     const __m128i zero = _mm_setzero_si128();
     const uint16_t *left = k.left.data(), *right = k.right.data();
     int i = in0;
@@ -69,7 +107,8 @@ void filterRow(const UprightSource& s, int row, const Scratch& k, int n, int in0
                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i * 4)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_add_epi16(a, b));
     }
-    for (; i < n; ++i) one(i);
+    for (; i < span.to; ++i) one(i);
+    return span;
 }
 
 // a x b / 255 rounded as pixman rounds it, in each 16-bit lane (values up to 255).
@@ -201,14 +240,16 @@ bool drawUprightBilinear(const UprightSource& s, uint32_t* dst, int dstStride, i
     }
     if (c0 < 0) return true;
     const int n = static_cast<int>(k.tx.size());
-    // The run of columns with both texels inside the picture: the texels move one way along the
-    // columns, so those columns are one run.
-    int in0 = 0, in1 = n;
+    // The run of columns with both texels inside the picture (the texels move one way along the
+    // columns, so those columns are one run), and the texels the columns read.
     if (simd) {
         auto inside = [&](int i) { return k.tx[static_cast<std::size_t>(i)] >= 0 && k.tx[static_cast<std::size_t>(i)] < s.width - 1; };
-        while (in0 < n && !inside(in0)) ++in0;
-        in1 = in0;
-        while (in1 < n && inside(in1)) ++in1;
+        k.in0 = 0;
+        while (k.in0 < n && !inside(k.in0)) ++k.in0;
+        k.in1 = k.in0;
+        while (k.in1 < n && inside(k.in1)) ++k.in1;
+        k.lo = std::max(0, std::min(k.tx.front(), k.tx.back()));
+        k.hi = std::min(s.width - 1, std::max(k.tx.front(), k.tx.back()) + 1);
         k.left.resize(static_cast<std::size_t>(n) * 4);
         k.right.resize(static_cast<std::size_t>(n) * 4);
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
@@ -224,22 +265,26 @@ bool drawUprightBilinear(const UprightSource& s, uint32_t* dst, int dstStride, i
         k.rows[r].resize(static_cast<std::size_t>(n + 3) * 4);
         k.source[r] = INT_MIN;
     }
-    auto filtered = [&](int source, int keep) -> const uint16_t* {
+    auto filtered = [&](int source, int keep) -> int {
         for (int r = 0; r < 2; ++r)
-            if (k.source[r] == source) return k.rows[r].data();
+            if (k.source[r] == source) return r;
         const int r = k.source[0] == keep ? 1 : 0;
         k.source[r] = source;
-        filterRow(s, source, k, n, in0, in1, k.rows[r].data(), simd);
-        return k.rows[r].data();
+        k.spans[r] = filterRow(s, source, k, n, k.rows[r].data(), simd);
+        return r;
     };
     for (int y = area.y0; y < area.y1; ++y) {
         const int32_t v = static_cast<int32_t>(samplePosition(s.yy, s.y0, y));
         const int ty = v >> 16;
         if (ty < -1 || ty > s.height - 1) continue;
         const uint32_t wy = static_cast<uint32_t>(v >> 9) & 0x7f;
-        const uint16_t* top = filtered(ty, ty + 1);
-        const uint16_t* bottom = wy ? filtered(ty + 1, ty) : top;
-        blendRow(top, bottom, wy, n, dst + static_cast<std::ptrdiff_t>(y - oy) * dstStride + (c0 - ox), opacity, simd);
+        const int top = filtered(ty, ty + 1), bottom = wy ? filtered(ty + 1, ty) : top;
+        // Only the columns where either row is not clear can draw anything.
+        const int from = std::min(k.spans[top].from, k.spans[bottom].from);
+        const int to = std::max(k.spans[top].to, k.spans[bottom].to);
+        if (from >= to) continue;
+        blendRow(k.rows[top].data() + from * 4, k.rows[bottom].data() + from * 4, wy, to - from,
+                 dst + static_cast<std::ptrdiff_t>(y - oy) * dstStride + (c0 + from - ox), opacity, simd);
     }
     return true;
 }

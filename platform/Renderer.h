@@ -44,7 +44,7 @@ struct RenderOptions {
 #ifdef __EMSCRIPTEN__
     bool ownScaled = true;
 #else
-    bool ownScaled = false;
+    bool ownScaled = true;
 #endif
     // Unscaled pictures (copies, backgrounds, resampled tiles) are drawn by the renderer's own
     // OVER rows (the same pixels as pixman's): in the browser build pixman has only plain C and
