@@ -116,17 +116,27 @@ inline __m128i mulUn8x8(__m128i a, __m128i b) {
     return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x0101));
 }
 
-// Four pixels of two filtered rows weighed down (16-bit channels, two pixels a vector).
-inline void weighDown(const uint16_t* top, const uint16_t* bottom, __m128i weights, __m128i& lo, __m128i& hi) {
-    const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
-    const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 8));
-    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
-    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 8));
-    lo = _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t0, b0), weights), 14),
-                         _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t0, b0), weights), 14));
-    hi = _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t1, b1), weights), 14),
-                         _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t1, b1), weights), 14));
-}
+// Four pixels of two filtered rows, their channels interleaved top and bottom for weighing down.
+struct Pairs {
+    __m128i v[4];
+    Pairs(const uint16_t* top, const uint16_t* bottom) {
+        const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+        const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 8));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 8));
+        v[0] = _mm_unpacklo_epi16(t0, b0);
+        v[1] = _mm_unpackhi_epi16(t0, b0);
+        v[2] = _mm_unpacklo_epi16(t1, b1);
+        v[3] = _mm_unpackhi_epi16(t1, b1);
+    }
+    // The four pixels weighed down with (128 - wy, wy) (16-bit channels, two pixels a vector).
+    void weigh(__m128i weights, __m128i& lo, __m128i& hi) const {
+        lo = _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(v[0], weights), 14),
+                             _mm_srli_epi32(_mm_madd_epi16(v[1], weights), 14));
+        hi = _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(v[2], weights), 14),
+                             _mm_srli_epi32(_mm_madd_epi16(v[3], weights), 14));
+    }
+};
 
 // Four pixels (16-bit channels, two a vector) drawn OVER the four at d: wholly clear ones leave
 // it, wholly opaque ones replace it.
@@ -151,33 +161,49 @@ inline void over4(__m128i lo, __m128i hi, __m128i mask, uint32_t* d) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_adds_epu8(src, _mm_packus_epi16(ulo, uhi)));
 }
 
-template <bool kFull>
-void blendRowSimd(const uint16_t* top, const uint16_t* bottom, uint32_t wy, int n, uint32_t* out, uint32_t opacity) {
-    const __m128i weights = _mm_set1_epi32(static_cast<int>(wy << 16 | (128 - wy)));
+// The same two filtered rows weighed down for kRows surface rows (those that sample the same
+// picture rows) and drawn OVER them.
+template <bool kFull, int kRows>
+void blendRowsSimd(const uint16_t* top, const uint16_t* bottom, const uint32_t* wy, int n, uint32_t* const* out,
+                   uint32_t opacity) {
+    __m128i weights[kRows];
+    for (int r = 0; r < kRows; ++r) weights[r] = _mm_set1_epi32(static_cast<int>(wy[r] << 16 | (128 - wy[r])));
     const __m128i mask = _mm_set1_epi16(static_cast<short>(opacity));
     int i = 0;
     __m128i lo, hi;
     for (; i + 4 <= n; i += 4) {
-        weighDown(top + i * 4, bottom + i * 4, weights, lo, hi);
-        over4<kFull>(lo, hi, mask, out + i);
+        const Pairs pairs(top + i * 4, bottom + i * 4);
+        for (int r = 0; r < kRows; ++r) {
+            pairs.weigh(weights[r], lo, hi);
+            over4<kFull>(lo, hi, mask, out[r] + i);
+        }
     }
     if (i == n) return;
-    // The last one to three pixels through a copy (the filtered rows hold four columns more).
-    uint32_t last[4] = {};
-    std::copy(out + i, out + n, last);
-    weighDown(top + i * 4, bottom + i * 4, weights, lo, hi);
-    over4<kFull>(lo, hi, mask, last);
-    std::copy(last, last + (n - i), out + i);
+    // The last one to three pixels through a copy (the filtered rows hold three columns more).
+    const Pairs pairs(top + i * 4, bottom + i * 4);
+    for (int r = 0; r < kRows; ++r) {
+        uint32_t last[4] = {};
+        std::copy(out[r] + i, out[r] + n, last);
+        pairs.weigh(weights[r], lo, hi);
+        over4<kFull>(lo, hi, mask, last);
+        std::copy(last, last + (n - i), out[r] + i);
+    }
+}
+
+template <int kRows>
+void blendRowsSimd(const uint16_t* top, const uint16_t* bottom, const uint32_t* wy, int n, uint32_t* const* out,
+                   uint32_t opacity) {
+    if (opacity == 255)
+        blendRowsSimd<true, kRows>(top, bottom, wy, n, out, opacity);
+    else
+        blendRowsSimd<false, kRows>(top, bottom, wy, n, out, opacity);
 }
 
 // Two filtered rows weighed down into pixels and drawn OVER the surface row.
 void blendRow(const uint16_t* top, const uint16_t* bottom, uint32_t wy, int n, uint32_t* out, uint32_t opacity,
               bool simd) {
     if (simd) {
-        if (opacity == 255)
-            blendRowSimd<true>(top, bottom, wy, n, out, opacity);
-        else
-            blendRowSimd<false>(top, bottom, wy, n, out, opacity);
+        blendRowsSimd<1>(top, bottom, &wy, n, &out, opacity);
         return;
     }
     const uint32_t iwy = 128 - wy;
@@ -273,18 +299,34 @@ bool drawUprightBilinear(const UprightSource& s, uint32_t* dst, int dstStride, i
         k.spans[r] = filterRow(s, source, k, n, k.rows[r].data(), simd);
         return r;
     };
-    for (int y = area.y0; y < area.y1; ++y) {
+    auto sample = [&](int y, int& ty, uint32_t& wy) {
         const int32_t v = static_cast<int32_t>(samplePosition(s.yy, s.y0, y));
-        const int ty = v >> 16;
+        ty = v >> 16;
+        wy = static_cast<uint32_t>(v >> 9) & 0x7f;
+    };
+    for (int y = area.y0; y < area.y1; ++y) {
+        int ty;
+        uint32_t wy[2];
+        sample(y, ty, wy[0]);
         if (ty < -1 || ty > s.height - 1) continue;
-        const uint32_t wy = static_cast<uint32_t>(v >> 9) & 0x7f;
-        const int top = filtered(ty, ty + 1), bottom = wy ? filtered(ty + 1, ty) : top;
+        const int top = filtered(ty, ty + 1), bottom = wy[0] ? filtered(ty + 1, ty) : top;
         // Only the columns where either row is not clear can draw anything.
         const int from = std::min(k.spans[top].from, k.spans[bottom].from);
         const int to = std::max(k.spans[top].to, k.spans[bottom].to);
+        uint32_t* out[2] = {dst + static_cast<std::ptrdiff_t>(y - oy) * dstStride + (c0 + from - ox), nullptr};
+        const uint16_t *above = k.rows[top].data() + from * 4, *below = k.rows[bottom].data() + from * 4;
+        // A picture drawn taller than it is: the next surface row mostly samples the same two rows.
+        int next = INT_MIN;
+        if (simd && wy[0] && y + 1 < area.y1) sample(y + 1, next, wy[1]);
+        if (next == ty && wy[1]) {
+            ++y;
+            if (from >= to) continue;
+            out[1] = out[0] + dstStride;
+            blendRowsSimd<2>(above, below, wy, to - from, out, opacity);
+            continue;
+        }
         if (from >= to) continue;
-        blendRow(k.rows[top].data() + from * 4, k.rows[bottom].data() + from * 4, wy, to - from,
-                 dst + static_cast<std::ptrdiff_t>(y - oy) * dstStride + (c0 + from - ox), opacity, simd);
+        blendRow(above, below, wy[0], to - from, out[0], opacity, simd);
     }
     return true;
 }
