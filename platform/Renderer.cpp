@@ -346,7 +346,7 @@ struct Renderer::Painter {
     void paint(const Op& op, const IRect& area);
     // Upright scaled pictures by drawUprightBilinear.
     bool ownScaled = false;
-    // Unscaled pictures by overRow.
+    // Unscaled pictures by overRow, fills by fillRow.
     bool ownComposite = false;
 
 private:
@@ -533,6 +533,13 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
         compositeAffineBilinear(op.affine, destBits.data, destBits.stride / 4, 0, 0, op.box, r, op.opacity);
         break;
     case Op::Kind::fill:
+        if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8) {
+            const IRect c = intersect(r, {0, 0, destBits.width, destBits.height});
+            for (int y = c.y0; y < c.y1; ++y)
+                fillRow(op.color, destBits.data + static_cast<std::ptrdiff_t>(y) * (destBits.stride / 4) + c.x0,
+                        c.x1 - c.x0, op.over);
+            break;
+        }
         pixman_image_composite32(op.over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, solidOf(op.color), nullptr, dest, 0, 0, 0,
                                  0, r.x0, r.y0, w, h);
         break;
