@@ -346,13 +346,17 @@ struct Renderer::Painter {
     void paint(const Op& op, const IRect& area);
     // Upright scaled pictures by drawUprightBilinear.
     bool ownScaled = false;
-    // Unscaled pictures by overRow.
+    // Unscaled pictures by overRow, fills by fillRow.
     bool ownComposite = false;
 
 private:
     // A picture placed with its origin at (ox, oy) OVER the surface inside r: by overRow where it
     // can, else by pixman.
     void over(const Bits& src, int ox, int oy, const IRect& r, uint8_t opacity);
+    // A mirrored or quarter-turned picture at whole pixels (pixel centres on texel centres) OVER
+    // the surface inside r, texel by texel as pixman samples it; false when the transform is not
+    // one of those or the surface is not a8r8g8b8 (pixman then draws it).
+    bool nearestOver(const Bits& src, const pixman_transform_t& t, const IRect& r, uint8_t opacity);
     // Bilinear OVER of a picture through a pixman transform: by the own loop where it can.
     void transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy, const IRect& r,
                          uint8_t opacity);
@@ -456,6 +460,43 @@ void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_
     pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }
 
+bool Renderer::Painter::nearestOver(const Bits& src, const pixman_transform_t& t, const IRect& r, uint8_t opacity) {
+    if (!destBits.data || destBits.format != PIXMAN_a8r8g8b8 ||
+        (src.format != PIXMAN_a8r8g8b8 && src.format != PIXMAN_x8r8g8b8))
+        return false;
+    auto unit = [](pixman_fixed_t v) { return v == 0 || v == pixman_fixed_1 || v == -pixman_fixed_1; };
+    const pixman_fixed_t(&m)[3][3] = t.matrix;
+    if (!unit(m[0][0]) || !unit(m[0][1]) || !unit(m[1][0]) || !unit(m[1][1]) || m[2][0] != 0 || m[2][1] != 0 ||
+        m[2][2] != pixman_fixed_1)
+        return false;
+    const IRect c = intersect(r, {0, 0, destBits.width, destBits.height});
+    if (c.empty()) return true;
+    // pixman carries the pixel centre through the transform and takes the texel just below it:
+    // with whole steps both are exact, so a row's texels step by one along a row or column.
+    auto texelAt = [&](int64_t along, int64_t across, pixman_fixed_t offset, int x, int y) {
+        const int64_t v = along * (x * int64_t{pixman_fixed_1} + pixman_fixed_1 / 2) / pixman_fixed_1 +
+                          across * (y * int64_t{pixman_fixed_1} + pixman_fixed_1 / 2) / pixman_fixed_1 + offset;
+        return (v - 1) >> 16;
+    };
+    const int dx = m[0][0] / pixman_fixed_1, dy = m[1][0] / pixman_fixed_1;
+    const int n = c.x1 - c.x0;
+    thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<std::size_t>(n));
+    const uint32_t* pixels = src.data;
+    const int stride = src.stride / 4;
+    const uint32_t fill = src.format == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u;
+    for (int y = c.y0; y < c.y1; ++y) {
+        int64_t u = texelAt(m[0][0], m[0][1], m[0][2], c.x0, y), v = texelAt(m[1][0], m[1][1], m[1][2], c.x0, y);
+        for (int i = 0; i < n; ++i, u += dx, v += dy)
+            row[static_cast<std::size_t>(i)] = u < 0 || v < 0 || u >= src.width || v >= src.height
+                                                   ? 0u
+                                                   : pixels[v * stride + u] | fill;
+        overRow(row.data(), destBits.data + static_cast<std::ptrdiff_t>(y) * (destBits.stride / 4) + c.x0, n, opacity,
+                false);
+    }
+    return true;
+}
+
 void Renderer::Painter::over(const Bits& src, int ox, int oy, const IRect& r, uint8_t opacity) {
     if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8 &&
         (src.format == PIXMAN_a8r8g8b8 || src.format == PIXMAN_x8r8g8b8)) {
@@ -521,6 +562,7 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
             transformedOver(op.src, op.toTexture, destBits, 0, 0, r, op.opacity);
             break;
         }
+        if (ownComposite && nearestOver(op.src, op.toTexture, r, op.opacity)) break;
         pixman_image_t* src = image(op.src);
         pixman_image_set_transform(src, &op.toTexture);
         pixman_image_set_filter(src, op.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -533,6 +575,13 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
         compositeAffineBilinear(op.affine, destBits.data, destBits.stride / 4, 0, 0, op.box, r, op.opacity);
         break;
     case Op::Kind::fill:
+        if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8) {
+            const IRect c = intersect(r, {0, 0, destBits.width, destBits.height});
+            for (int y = c.y0; y < c.y1; ++y)
+                fillRow(op.color, destBits.data + static_cast<std::ptrdiff_t>(y) * (destBits.stride / 4) + c.x0,
+                        c.x1 - c.x0, op.over);
+            break;
+        }
         pixman_image_composite32(op.over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, solidOf(op.color), nullptr, dest, 0, 0, 0,
                                  0, r.x0, r.y0, w, h);
         break;

@@ -42,9 +42,9 @@ struct RenderOptions {
     // as pixman's): it filters each picture row once and leaves out the clear texels at the rows'
     // ends, faster than pixman's SSE2 path natively and than its plain C loop in the browser build.
     bool ownScaled = true;
-    // Unscaled pictures (copies, backgrounds, resampled tiles) are drawn by the renderer's own
-    // OVER rows (the same pixels as pixman's): in the browser build pixman has only plain C and
-    // a region set-up a call, which the many small tiles and blocks pay for.
+    // Unscaled pictures (copies, backgrounds, resampled tiles) and upright fills are drawn by the
+    // renderer's own rows (the same pixels as pixman's): in the browser build pixman has only
+    // plain C and a region set-up a call, which the many small tiles and blocks pay for.
 #ifdef __EMSCRIPTEN__
     bool ownComposite = true;
 #else
