@@ -210,10 +210,12 @@ struct Renderer::Resampled {
     pixman_transform_t toTexture{};
     AffineSource affine{};
     bool ownTurned = false;  // by the renderer's turned loop, else by pixman
-    // Tiles row by row: not made yet, made, made and wholly opaque, made and wholly transparent.
+    // Tiles row by row: made yet or not. Each tile row is kept as blocks of kBlockCols columns:
+    // not made yet, made, made and wholly opaque, made and wholly transparent.
     static constexpr uint8_t kMade = 1, kOpaque = 2, kEmpty = 3;
-    int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0;
-    std::vector<uint8_t> tiles;
+    static constexpr int kBlockCols = 32;
+    int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0, blocksWide = 0;
+    std::vector<uint8_t> tiles, blocks;
 
     int width() const { return box.x1 - box.x0; }
     Bits bits() const { return {pixels.get(), PIXMAN_a8r8g8b8, width(), box.y1 - box.y0, width() * 4}; }
@@ -223,7 +225,10 @@ struct Renderer::Resampled {
         tilesWide = (box.x1 - tileX0 + kTileCols - 1) / kTileCols;
         tilesHigh = (box.y1 - tileY0 + kTileRows - 1) / kTileRows;
         tiles.assign(static_cast<std::size_t>(tilesWide) * tilesHigh, 0);
+        blocksWide = tilesWide * (kTileCols / kBlockCols);
+        blocks.assign(static_cast<std::size_t>(blocksWide) * tilesHigh, 0);
     }
+    uint8_t& block(int k, int j) { return blocks[static_cast<std::size_t>(j) * blocksWide + k]; }
     IRect tile(int i, int j) const {
         const IRect t{tileX0 + i * kTileCols, tileY0 + j * kTileRows, tileX0 + (i + 1) * kTileCols,
                       tileY0 + (j + 1) * kTileRows};
@@ -433,15 +438,23 @@ void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
         // OVER on the cleared tile is SRC.
         transformedOver(copy.source, copy.toTexture, copy.bits(), copy.box.x0, copy.box.y0, t, 255);
     }
-    uint32_t all = 0xff000000u, any = 0;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw;
-        for (int x = 0; x < t.x1 - t.x0; ++x) {
-            all &= row[x];
-            any |= row[x];
+    // Each block of columns: wholly opaque ones are copied plainly, wholly clear ones left out.
+    constexpr int B = Resampled::kBlockCols;
+    for (int k = (t.x0 - copy.tileX0) / B; copy.tileX0 + k * B < t.x1; ++k) {
+        const int x0 = std::max(t.x0, copy.tileX0 + k * B), x1 = std::min(t.x1, copy.tileX0 + (k + 1) * B);
+        uint32_t all = 0xff000000u, any = 0;
+        for (int y = t.y0; y < t.y1; ++y) {
+            const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw + (x0 - t.x0);
+            for (int x = 0; x < x1 - x0; ++x) {
+                all &= row[x];
+                any |= row[x];
+            }
         }
+        copy.block(k, j) = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque
+                           : any                              ? Resampled::kMade
+                                                              : Resampled::kEmpty;
     }
-    state = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : any ? Resampled::kMade : Resampled::kEmpty;
+    state = Resampled::kMade;
 }
 
 void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy,
@@ -539,22 +552,29 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
             over(op.src, op.ox, op.oy, r, op.opacity);
             break;
         }
-        // A resampled copy tile by tile: wholly transparent tiles change nothing and wholly opaque
-        // ones (a background) are a plain copy of pixels.
+        // A resampled copy in runs of like blocks: wholly transparent ones change nothing and
+        // wholly opaque ones (a background) are a plain copy of pixels.
         Resampled& copy = *op.copy;
         int i0, i1, j0, j1;
         copy.tilesOver(r, i0, i1, j0, j1);
         Bits opaque = op.src;
         opaque.format = PIXMAN_x8r8g8b8;
-        for (int j = j0; j < j1; ++j)
-            for (int i = i0; i < i1; ++i) {
-                makeTile(copy, i, j);
-                const uint8_t state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
-                if (state == Resampled::kEmpty) continue;
-                const IRect t = intersect(copy.tile(i, j), r);
-                if (t.empty()) continue;
-                over(state == Resampled::kOpaque ? opaque : op.src, op.ox, op.oy, t, op.opacity);
+        constexpr int B = Resampled::kBlockCols;
+        const int k0 = (r.x0 - copy.tileX0) / B, k1 = (r.x1 - 1 - copy.tileX0) / B + 1;
+        for (int j = j0; j < j1; ++j) {
+            for (int i = i0; i < i1; ++i) makeTile(copy, i, j);
+            const IRect rows = intersect(copy.tile(i0, j), r);
+            for (int k = k0; k < k1;) {
+                const uint8_t state = copy.block(k, j);
+                int end = k + 1;
+                while (end < k1 && copy.block(end, j) == state) ++end;
+                const IRect run{std::max(r.x0, copy.tileX0 + k * B), rows.y0, std::min(r.x1, copy.tileX0 + end * B),
+                                rows.y1};
+                k = end;
+                if (state == Resampled::kEmpty || run.empty()) continue;
+                over(state == Resampled::kOpaque ? opaque : op.src, op.ox, op.oy, run, op.opacity);
             }
+        }
         break;
     }
     case Op::Kind::transformed: {
@@ -1039,7 +1059,8 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     // Wholly opaque copies (a background) are drawn as a plain copy of pixels.
     uint32_t all8 = 0xff000000u;
     for (std::size_t i = 0; i < area; ++i) all8 &= entry->pixels[i];
-    std::fill(entry->tiles.begin(), entry->tiles.end(),
+    std::fill(entry->tiles.begin(), entry->tiles.end(), Resampled::kMade);
+    std::fill(entry->blocks.begin(), entry->blocks.end(),
               (all8 & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : Resampled::kMade);
     return entry;
 }
