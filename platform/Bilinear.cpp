@@ -42,6 +42,7 @@ struct Scratch {
     Span spans[2];  // and the columns of each that are not wholly clear
 };
 
+// Whether the four texels from p on are all clear.
 inline bool clear4(const uint32_t* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xffff;
