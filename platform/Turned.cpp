@@ -44,7 +44,7 @@ struct Run {
     int32_t U, V, dU, dV;
 };
 
-// False when row y sees nothing of the picture inside clip.
+// False when row y sees nothing of the picture inside clip; r's steps are set already.
 bool rowRun(const AffineSource& s, int y, const PixelRect& box, const PixelRect& clip, Run& r) {
     constexpr double kFix = 65536.0;
     const double cy = y + 0.5;
@@ -58,8 +58,6 @@ bool rowRun(const AffineSource& s, int y, const PixelRect& box, const PixelRect&
     // The span keeps the positions within a pixel or two of the picture, so 32 bits hold them.
     r.U = static_cast<int32_t>(std::lround((ub + s.ia * (r.x0 + 0.5) - 0.5) * kFix));
     r.V = static_cast<int32_t>(std::lround((vb + s.ib * (r.x0 + 0.5) - 0.5) * kFix));
-    r.dU = static_cast<int32_t>(std::lround(s.ia * kFix));
-    r.dV = static_cast<int32_t>(std::lround(s.ib * kFix));
     if (r.x0 < clip.x0) {
         const int64_t skip = clip.x0 - r.x0;
         r.U = static_cast<int32_t>(r.U + r.dU * skip);
@@ -142,93 +140,137 @@ inline __m128i mul255(__m128i a, __m128i b) {
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-// Two pixels' 2 x 2 blocks, each wholly inside the picture, interpolated: the channels of both
-// as 16-bit lanes, the first pixel in lanes 0..3. wx, wy hold each pixel's weight four times.
-// t (256 - w) + b w is t 256 + (b - t) w, which 16 bits hold exactly, as they hold the sum.
-inline __m128i blockPair(const uint32_t* p, const uint32_t* q, int stride, __m128i wx, __m128i wy) {
-    const __m128i zero = _mm_setzero_si128();
-    // Upper-left texels of both in the low half, upper-right in the high half; the same below.
-    const __m128i top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
-    const __m128i bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride)));
-    const __m128i tl = _mm_unpacklo_epi8(top, zero), tr = _mm_unpackhi_epi8(top, zero);
-    const __m128i bl = _mm_unpacklo_epi8(bottom, zero), br = _mm_unpackhi_epi8(bottom, zero);
-    const __m128i l = _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(tl, 8), _mm_mullo_epi16(_mm_sub_epi16(bl, tl), wy)), 8);
-    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(tr, 8), _mm_mullo_epi16(_mm_sub_epi16(br, tr), wy)), 8);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(l, 8), _mm_mullo_epi16(_mm_sub_epi16(r, l), wx)), 8);
+// x (256 - w) + y w, then >> 8, on 16-bit lanes of 0..255: as x 256 + (y - x) w, which 16 bits
+// hold exactly, as they hold the sum.
+inline __m128i lerp(__m128i x, __m128i y, __m128i w) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(x, 8), _mm_mullo_epi16(_mm_sub_epi16(y, x), w)), 8);
 }
 
-// Run r's pixels: where every 2 x 2 block of four pixels in a row lies inside the picture, four at
-// a time, the same pixels as drawPixel gives; the rest one at a time.
+// The fractions of four positions p + i d, (p + i d) & 0xffff for pixel i in both 16-bit lanes of
+// its 32 bits; 16-bit steps keep them exactly. Their high bytes are the weights.
+inline __m128i fractions(uint32_t p, uint32_t d) {
+    auto f = [&](uint32_t i) { return static_cast<short>(p + i * d); };
+    return _mm_set_epi16(f(3), f(3), f(2), f(2), f(1), f(1), f(0), f(0));
+}
+
+// Pixels d[0..3] at positions (U + i dU, V + i dV), their 2 x 2 blocks all inside the picture, the
+// same pixels as drawPixel gives; fx, fy the positions' fractions. keep: pixels to leave as they
+// are (lanes of all ones).
+template <bool Keep>
+inline void drawFour(const AffineSource& s, uint32_t U, uint32_t V, uint32_t dU, uint32_t dV, __m128i fx, __m128i fy,
+                     uint8_t opacity, uint32_t* d, __m128i keep) {
+    const uint32_t* const pixels = s.pixels;
+    const int stride = s.stride;
+    auto block = [&](uint32_t i) {
+        return pixels + (static_cast<int32_t>(V + i * dV) >> 16) * stride + (static_cast<int32_t>(U + i * dU) >> 16);
+    };
+    const uint32_t *p0 = block(0), *p1 = block(1), *p2 = block(2), *p3 = block(3);
+    // Two blocks' upper texels in a register, and their lower ones in another.
+    auto pairs = [](const uint32_t* p, const uint32_t* q) {
+        return _mm_castpd_ps(
+            _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(p)), reinterpret_cast<const double*>(q)));
+    };
+    const __m128 top01 = pairs(p0, p1), top23 = pairs(p2, p3);
+    const __m128 bottom01 = pairs(p0 + stride, p1 + stride), bottom23 = pairs(p2 + stride, p3 + stride);
+    // Four clear blocks leave the surface as it is.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 any = _mm_or_ps(_mm_or_ps(top01, top23), _mm_or_ps(bottom01, bottom23));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(any), zero)) == 0xffff) return;
+    // The four upper-left texels in one register, the upper-right ones in another; the same below.
+    const __m128i tl = _mm_castps_si128(_mm_shuffle_ps(top01, top23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i tr = _mm_castps_si128(_mm_shuffle_ps(top01, top23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i bl = _mm_castps_si128(_mm_shuffle_ps(bottom01, bottom23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i br = _mm_castps_si128(_mm_shuffle_ps(bottom01, bottom23, _MM_SHUFFLE(3, 1, 3, 1)));
+    // Blue and red (even bytes), green and alpha (odd bytes) as 16-bit lanes: down, then across.
+    const __m128i even = _mm_set1_epi32(0x00ff00ff);
+    const __m128i wx = _mm_srli_epi16(fx, 8), wy = _mm_srli_epi16(fy, 8);
+    const __m128i le = lerp(_mm_and_si128(tl, even), _mm_and_si128(bl, even), wy);
+    const __m128i lo = lerp(_mm_srli_epi16(tl, 8), _mm_srli_epi16(bl, 8), wy);
+    const __m128i re = lerp(_mm_and_si128(tr, even), _mm_and_si128(br, even), wy);
+    const __m128i ro = lerp(_mm_srli_epi16(tr, 8), _mm_srli_epi16(br, 8), wy);
+    __m128i pe = lerp(le, re, wx), po = lerp(lo, ro, wx);
+    if (opacity != 255) {
+        const __m128i o = _mm_set1_epi16(opacity);
+        pe = mul255(pe, o);
+        po = mul255(po, o);
+    }
+    const __m128i px = _mm_or_si128(pe, _mm_slli_epi16(po, 8));
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    auto store = [&](__m128i v) {
+        if (Keep) v = _mm_or_si128(_mm_and_si128(keep, under), _mm_andnot_si128(keep, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    };
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(px, _mm_set1_epi32(-1))) & 0x8888) == 0x8888) return store(px);
+    // OVER: px + d (255 - a) / 255, a 32-bit sum as drawPixel's.
+    const __m128i a = _mm_srli_epi32(po, 16);
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+    const __m128i keptE = mul255(_mm_and_si128(under, even), ia);
+    const __m128i keptO = mul255(_mm_srli_epi16(under, 8), ia);
+    store(_mm_add_epi32(px, _mm_or_si128(keptE, _mm_slli_epi16(keptO, 8))));
+}
+
+// Pixels [k, k1) of run r near the picture's edges, one at a time: those whose blocks lie wholly
+// outside are left out (all four texels clear), the others drawn by drawPixel.
+inline void drawEdge(const AffineSource& s, const Run& r, int k, int k1, uint32_t* out, uint8_t opacity) {
+    const uint32_t dU = static_cast<uint32_t>(r.dU), dV = static_cast<uint32_t>(r.dV);
+    uint32_t U = static_cast<uint32_t>(r.U) + dU * static_cast<uint32_t>(k);
+    uint32_t V = static_cast<uint32_t>(r.V) + dV * static_cast<uint32_t>(k);
+    for (; k < k1; ++k, U += dU, V += dV) {
+        const int tx = static_cast<int32_t>(U) >> 16, ty = static_cast<int32_t>(V) >> 16;
+        if (static_cast<unsigned>(tx + 1) > static_cast<unsigned>(s.width) ||
+            static_cast<unsigned>(ty + 1) > static_cast<unsigned>(s.height))
+            continue;
+        drawPixel(s, static_cast<int32_t>(U), static_cast<int32_t>(V), opacity, out[k]);
+    }
+}
+
+// Run r's pixels: four at a time where their 2 x 2 blocks lie inside the picture, the same pixels
+// as drawPixels gives; the rest one at a time.
 void drawRun(const AffineSource& s, const Run& r, uint32_t* out, uint8_t opacity) {
     const int n = r.x1 - r.x0;
     int64_t k0 = 0, k1 = n;
     within(r.U, r.dU, 0, (static_cast<int64_t>(s.width) - 1) * 65536 - 1, k0, k1);
     within(r.V, r.dV, 0, (static_cast<int64_t>(s.height) - 1) * 65536 - 1, k0, k1);
     if (k1 - k0 < 4) {
-        drawPixels(s, r, 0, n, out, opacity);
+        drawEdge(s, r, 0, n, out, opacity);
         return;
     }
-    const int a = static_cast<int>(k0), b = a + static_cast<int>((k1 - k0) & ~int64_t{3});
-    drawPixels(s, r, 0, a, out, opacity);
+    const int a = static_cast<int>(k0), b = static_cast<int>(k1);
+    drawEdge(s, r, 0, a, out, opacity);
     // Inside [a, b) the positions lie within [0, 2^31), so the 32-bit steps give them exactly.
     const uint32_t dU = static_cast<uint32_t>(r.dU), dV = static_cast<uint32_t>(r.dV);
     uint32_t U = static_cast<uint32_t>(r.U) + dU * static_cast<uint32_t>(a);
     uint32_t V = static_cast<uint32_t>(r.V) + dV * static_cast<uint32_t>(a);
-    const uint32_t* const pixels = s.pixels;
-    const int stride = s.stride;
-    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xff);
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), full = _mm_set1_epi16(255);
-    const __m128i opacityv = _mm_set1_epi16(opacity);
-    // The four positions also side by side, for the weights.
-    __m128i Us = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(U)),
-                               _mm_set_epi32(static_cast<int>(3 * dU), static_cast<int>(2 * dU), static_cast<int>(dU), 0));
-    __m128i Vs = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(V)),
-                               _mm_set_epi32(static_cast<int>(3 * dV), static_cast<int>(2 * dV), static_cast<int>(dV), 0));
-    const __m128i dUs = _mm_set1_epi32(static_cast<int>(4 * dU)), dVs = _mm_set1_epi32(static_cast<int>(4 * dV));
-    for (int k = a; k < b; k += 4, U += 4 * dU, V += 4 * dV) {
-        const uint32_t* block[4];
-        for (uint32_t i = 0; i < 4; ++i)
-            block[i] = pixels + (static_cast<int32_t>(V + i * dV) >> 16) * stride + (static_cast<int32_t>(U + i * dU) >> 16);
-        // The weights, each four times over: x of pixels 0, 1 and of 2, 3; then y.
-        const __m128i w = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(Us, 8), byte), _mm_and_si128(_mm_srli_epi32(Vs, 8), byte));
-        Us = _mm_add_epi32(Us, dUs);
-        Vs = _mm_add_epi32(Vs, dVs);
-        const __m128i wx = _mm_unpacklo_epi16(w, w), wy = _mm_unpackhi_epi16(w, w);
-        __m128i lo = blockPair(block[0], block[1], stride, _mm_unpacklo_epi32(wx, wx), _mm_unpacklo_epi32(wy, wy));
-        __m128i hi = blockPair(block[2], block[3], stride, _mm_unpackhi_epi32(wx, wx), _mm_unpackhi_epi32(wy, wy));
-        if (opacity != 255) {
-            lo = mul255(lo, opacityv);
-            hi = mul255(hi, opacityv);
-        }
-        const __m128i px = _mm_packus_epi16(lo, hi);
-        uint32_t* const d = out + k;
-        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(px, zero));
-        if (clear == 0xffff) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alpha), alpha)) == 0xffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), px);
-            continue;
-        }
-        // OVER: px + d (255 - a) / 255, a 32-bit sum as drawPixel's.
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff);
-        const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff);
-        const __m128i keptLo = mul255(_mm_unpacklo_epi8(under, zero), _mm_sub_epi16(full, alo));
-        const __m128i keptHi = mul255(_mm_unpackhi_epi8(under, zero), _mm_sub_epi16(full, ahi));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi32(px, _mm_packus_epi16(keptLo, keptHi)));
+    __m128i fx = fractions(U, dU), fy = fractions(V, dV);
+    const __m128i stepX = _mm_set1_epi16(static_cast<short>(4 * dU)), stepY = _mm_set1_epi16(static_cast<short>(4 * dV));
+    int k = a;
+    for (; k + 4 <= b; k += 4, U += 4 * dU, V += 4 * dV) {
+        drawFour<false>(s, U, V, dU, dV, fx, fy, opacity, out + k, _mm_setzero_si128());
+        fx = _mm_add_epi16(fx, stepX);
+        fy = _mm_add_epi16(fy, stepY);
     }
-    drawPixels(s, r, b, n, out, opacity);
+    if (k < b) {
+        // The last one to three: four ending at b, the ones drawn already kept.
+        const int back = 4 - (b - k);
+        U -= back * dU;
+        V -= back * dV;
+        const __m128i keep = _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(back));
+        drawFour<true>(s, U, V, dU, dV, fractions(U, dU), fractions(V, dV), opacity, out + (b - 4), keep);
+    }
+    drawEdge(s, r, b, n, out, opacity);
 }
 
 }  // namespace
 
-// Only over the part of each row that can see the picture.
+// Only over the part of each row that can see the picture: four pixels at a time where their
+// blocks lie inside it, or one at a time (the reference).
 void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int ox, int oy, const PixelRect& box,
                              const PixelRect& clip, uint8_t opacity, bool simd) {
     const int y0 = std::max(box.y0, clip.y0), y1 = std::min(box.y1, clip.y1);
+    Run r;
+    r.dU = static_cast<int32_t>(std::lround(s.ia * 65536.0));  // the steps, the same on every row
+    r.dV = static_cast<int32_t>(std::lround(s.ib * 65536.0));
     for (int y = y0; y < y1; ++y) {
-        Run r;
         if (!rowRun(s, y, box, clip, r)) continue;
         uint32_t* const out = dst + static_cast<std::ptrdiff_t>(y - oy) * dstStride + (r.x0 - ox);
         if (simd)

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Turned.h"
@@ -55,6 +56,7 @@ constexpr int kW = 101, kH = 77, kOx = -13, kOy = 29;
 
 const Case kCases[] = {
     {"upright", 0, 1, 1, 37.3, 66.6, 40, 30, Texels::mixed, 0},
+    {"upright at whole pixels", 0, 1, 1, 40, 66, 20, 12, Texels::opaque, 0},
     {"a hair past upright", 1e-7, 1.3, 1.3, 37.3, 66.6, 40, 30, Texels::mixed, 0},
     {"a hair before a quarter turn", 90 - 1e-7, 1.1, 0.9, 40, 70, 33, 47, Texels::mixed, 0},
     {"a quarter turn", 90, 1, 1, 40, 70, 33, 47, Texels::mixed, 0},
@@ -101,9 +103,9 @@ void place(const Case& c, const uint32_t* pixels, int stride, eng::AffineSource&
 TEST(TurnedTest, FourAtATimeDrawsTheSamePixelsAsOneAtATime) {
     std::mt19937 random(11);
     for (const Case& c : kCases) {
-        for (const uint8_t opacity : {uint8_t{255}, uint8_t{128}, uint8_t{1}}) {
+        for (const auto& [opacity, padding] : {std::pair{255, 3}, std::pair{128, 0}, std::pair{1, 1}}) {
             SCOPED_TRACE(std::string(c.name) + ", opacity " + std::to_string(opacity));
-            const int stride = c.w + 3;
+            const int stride = c.w + padding;  // rows end to end or with texels past the picture between
             const std::vector<uint32_t> picture = makePicture(c.w, c.h, stride, c.texels, random);
             eng::AffineSource s;
             PixelRect box;
@@ -120,8 +122,9 @@ TEST(TurnedTest, FourAtATimeDrawsTheSamePixelsAsOneAtATime) {
                 under[i] = a << 24 | (a ? static_cast<uint32_t>(random()) % (a + 1) * 0x010101u : 0u);
             }
             std::vector<uint32_t> reference = under, fast = under;
-            eng::compositeAffineBilinear(s, reference.data(), kW, ox, oy, box, clip, opacity, false);
-            eng::compositeAffineBilinear(s, fast.data(), kW, ox, oy, box, clip, opacity, true);
+            const auto o = static_cast<uint8_t>(opacity);
+            eng::compositeAffineBilinear(s, reference.data(), kW, ox, oy, box, clip, o, false);
+            eng::compositeAffineBilinear(s, fast.data(), kW, ox, oy, box, clip, o, true);
             int differing = 0, first = -1;
             for (std::size_t i = 0; i < fast.size(); ++i)
                 if (fast[i] != reference[i]) {
