@@ -165,10 +165,11 @@ inline void drawFour(const AffineSource& s, uint32_t U, uint32_t V, uint32_t dU,
         return pixels + (static_cast<int32_t>(V + i * dV) >> 16) * stride + (static_cast<int32_t>(U + i * dU) >> 16);
     };
     const uint32_t *p0 = block(0), *p1 = block(1), *p2 = block(2), *p3 = block(3);
-    // Two blocks' upper texels in a register, and their lower ones in another.
+    // Two blocks' upper texels in a register, and their lower ones in another (loads that take
+    // any alignment).
     auto pairs = [](const uint32_t* p, const uint32_t* q) {
-        return _mm_castpd_ps(
-            _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(p)), reinterpret_cast<const double*>(q)));
+        const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        return _mm_castpd_ps(_mm_loadh_pd(low, reinterpret_cast<const double*>(q)));
     };
     const __m128 top01 = pairs(p0, p1), top23 = pairs(p2, p3);
     const __m128 bottom01 = pairs(p0 + stride, p1 + stride), bottom23 = pairs(p2 + stride, p3 + stride);
