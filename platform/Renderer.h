@@ -51,6 +51,10 @@ struct RenderOptions {
     bool ownComposite = false;
 #endif
 
+    // Turned pictures are drawn four pixels at a time where their texels lie inside the picture
+    // (the same pixels as one at a time).
+    bool turnedFour = true;
+
     // Keeps the frame's lowest operations, while they stay the same frame after frame, drawn in a
     // surface of their own (a room's background and still furniture): a redrawn area starts from
     // a copy of them and draws only what lies above. A veil or a flash fading over a still room
@@ -68,6 +72,7 @@ struct RenderOptions {
         o.ownScaled = false;
         o.ownComposite = false;
         o.backdrop = false;
+        o.turnedFour = false;
         return o;
     }
 };
