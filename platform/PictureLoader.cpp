@@ -48,6 +48,7 @@ bool PictureLoader::decode(const std::string& path, Picture& out) {
     out.pixels.resize(n);
     const uint8_t* rgba = image.getData();
     for (std::size_t i = 0; i < n; ++i) out.pixels[i] = premultiply(rgba + i * 4);
+    out.survey = Texture::survey(out.pixels.data(), out.width, out.height);
     return true;
 }
 

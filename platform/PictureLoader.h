@@ -14,14 +14,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Texture.h"
+
 namespace eng {
 
 class PictureLoader {
 public:
-    // A decoded picture: premultiplied a8r8g8b8, rows top down.
+    // A decoded picture: premultiplied a8r8g8b8, rows top down, and what drawing asks of them.
     struct Picture {
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
+        Texture::Survey survey;
     };
 
     // threads: decoding threads besides the game's; 0 decodes in slices on the game's thread.
