@@ -43,7 +43,8 @@ public:
     // decodes it at once when none has started it. False when it was not asked for or could not
     // be decoded: the caller reads it as usual, which says why in the log.
     bool take(const std::string& path, Picture& out);
-    // With no threads: decodes waiting files on the calling thread for about this long.
+    // With no threads: decodes waiting files on the calling thread for about this long (at least
+    // one; another only while the time left would hold one as long as the last).
     void work(double milliseconds);
     // Forgets every picture not taken (waiting for those being decoded).
     void clear();
