@@ -6,7 +6,8 @@
 // BM_FrameMoving moves every sprite by a fraction of a pixel each frame, so that everything is
 // resampled every frame: the worst case, a room where everything is animated. The third argument
 // picks the renderer: 0 today's (RenderOptions::baseline), 1 the current one, 2 the current one
-// on the calling thread only; all run side by side in one run.
+// on the calling thread only; all run side by side in one run. BM_TurnedLoop is the turned
+// pictures' bilinear loop alone, four pixels at a time and one at a time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
+#include "platform/Turned.h"
 
 using namespace eng;
 
@@ -170,6 +172,31 @@ void BM_FramebufferCopy(benchmark::State& state) {
     }
 }
 
+// A round 200 x 200 picture with soft edges, turned by 30 degrees at 1.1 times its size, over an
+// opaque surface; the second argument is the opacity.
+void BM_TurnedLoop(benchmark::State& state) {
+    const int size = 200, w = 300;
+    std::vector<uint32_t> picture(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - size / 2.f, y + 0.5f - size / 2.f);
+            const auto a = static_cast<uint32_t>(std::clamp(size / 2.f - d, 0.f, 1.f) * 255);
+            picture[static_cast<std::size_t>(y) * size + x] = a << 24 | (a * (x & 0xff) / 255) << 16 | a / 2 << 8 | a / 3;
+        }
+    std::vector<uint32_t> surface(static_cast<std::size_t>(w) * w, 0xff336699u);
+    const double t = 30 * 3.14159265358979 / 180, k = 1 / 1.1, c = w / 2.0;
+    const double ia = std::cos(t) * k, ic = std::sin(t) * k, ib = -ic, id = ia;
+    const AffineSource s{picture.data(), size, size, size, ia, ic, size / 2.0 - ia * c - ic * c,
+                         ib, id, size / 2.0 - ib * c - id * c};
+    const PixelRect box{0, 0, w, w};
+    const bool simd = state.range(0) != 0;
+    const auto opacity = static_cast<uint8_t>(state.range(1));
+    for (auto _ : state) {
+        compositeAffineBilinear(s, surface.data(), w, 0, 0, box, box, opacity, simd);
+        benchmark::ClobberMemory();
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Args({768, 1024})->Args({1080, 1920});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
@@ -185,6 +212,7 @@ BENCHMARK(BM_Frame)->Apply(sizesAndRenderers);
 BENCHMARK(BM_FrameRgba)->Apply(sizesAndRenderers);
 BENCHMARK(BM_FrameMoving)->Apply(sizesAndRenderers);
 BENCHMARK(BM_FramebufferCopy)->Apply(sizes);
+BENCHMARK(BM_TurnedLoop)->ArgsProduct({{1, 0}, {255, 140}})->ArgNames({"simd", "opacity"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -72,6 +72,36 @@ void overRow(const uint32_t* src, uint32_t* dst, int n, uint8_t opacity, bool op
     }
 }
 
+void fillRow(uint32_t color, uint32_t* dst, int n, bool over, bool simd) {
+    if (n <= 0) return;
+    const uint32_t inverse = 255 - (color >> 24);
+    if (!over || inverse == 0) {
+        std::fill_n(dst, n, color);
+        return;
+    }
+    if (color == 0) return;
+    int i = 0;
+    if (simd) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i s = _mm_set1_epi32(static_cast<int>(color));
+        const __m128i m = _mm_set1_epi16(static_cast<short>(inverse));
+        for (; i + 4 <= n; i += 4) {
+            __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+            const __m128i dv = _mm_loadu_si128(d);
+            const __m128i under =
+                _mm_packus_epi16(mul16(_mm_unpacklo_epi8(dv, zero), m), mul16(_mm_unpackhi_epi8(dv, zero), m));
+            _mm_storeu_si128(d, _mm_adds_epu8(s, under));
+        }
+    }
+    for (; i < n; ++i) {
+        const uint32_t d = dst[i];
+        uint32_t result = 0;
+        for (int c = 0; c < 4; ++c)
+            result |= std::min(255u, ((color >> (8 * c)) & 0xff) + mulUn8((d >> (8 * c)) & 0xff, inverse)) << (8 * c);
+        dst[i] = result;
+    }
+}
+
 void toRgbaRow(const uint32_t* src, uint8_t* dst, int n, bool simd) {
     int i = 0;
     if (simd) {

@@ -210,10 +210,12 @@ struct Renderer::Resampled {
     pixman_transform_t toTexture{};
     AffineSource affine{};
     bool ownTurned = false;  // by the renderer's turned loop, else by pixman
-    // Tiles row by row: not made yet, made, made and wholly opaque, made and wholly transparent.
+    // Tiles row by row: made yet or not. Each tile row is kept as blocks of kBlockCols columns:
+    // not made yet, made, made and wholly opaque, made and wholly transparent.
     static constexpr uint8_t kMade = 1, kOpaque = 2, kEmpty = 3;
-    int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0;
-    std::vector<uint8_t> tiles;
+    static constexpr int kBlockCols = 32;
+    int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0, blocksWide = 0;
+    std::vector<uint8_t> tiles, blocks;
 
     int width() const { return box.x1 - box.x0; }
     Bits bits() const { return {pixels.get(), PIXMAN_a8r8g8b8, width(), box.y1 - box.y0, width() * 4}; }
@@ -223,7 +225,10 @@ struct Renderer::Resampled {
         tilesWide = (box.x1 - tileX0 + kTileCols - 1) / kTileCols;
         tilesHigh = (box.y1 - tileY0 + kTileRows - 1) / kTileRows;
         tiles.assign(static_cast<std::size_t>(tilesWide) * tilesHigh, 0);
+        blocksWide = tilesWide * (kTileCols / kBlockCols);
+        blocks.assign(static_cast<std::size_t>(blocksWide) * tilesHigh, 0);
     }
+    uint8_t& block(int k, int j) { return blocks[static_cast<std::size_t>(j) * blocksWide + k]; }
     IRect tile(int i, int j) const {
         const IRect t{tileX0 + i * kTileCols, tileY0 + j * kTileRows, tileX0 + (i + 1) * kTileCols,
                       tileY0 + (j + 1) * kTileRows};
@@ -346,13 +351,17 @@ struct Renderer::Painter {
     void paint(const Op& op, const IRect& area);
     // Upright scaled pictures by drawUprightBilinear.
     bool ownScaled = false;
-    // Unscaled pictures by overRow.
+    // Unscaled pictures by overRow, fills by fillRow.
     bool ownComposite = false;
 
 private:
     // A picture placed with its origin at (ox, oy) OVER the surface inside r: by overRow where it
     // can, else by pixman.
     void over(const Bits& src, int ox, int oy, const IRect& r, uint8_t opacity);
+    // A mirrored or quarter-turned picture at whole pixels (pixel centres on texel centres) OVER
+    // the surface inside r, texel by texel as pixman samples it; false when the transform is not
+    // one of those or the surface is not a8r8g8b8 (pixman then draws it).
+    bool nearestOver(const Bits& src, const pixman_transform_t& t, const IRect& r, uint8_t opacity);
     // Bilinear OVER of a picture through a pixman transform: by the own loop where it can.
     void transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy, const IRect& r,
                          uint8_t opacity);
@@ -429,15 +438,23 @@ void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
         // OVER on the cleared tile is SRC.
         transformedOver(copy.source, copy.toTexture, copy.bits(), copy.box.x0, copy.box.y0, t, 255);
     }
-    uint32_t all = 0xff000000u, any = 0;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw;
-        for (int x = 0; x < t.x1 - t.x0; ++x) {
-            all &= row[x];
-            any |= row[x];
+    // Each block of columns: wholly opaque ones are copied plainly, wholly clear ones left out.
+    constexpr int B = Resampled::kBlockCols;
+    for (int k = (t.x0 - copy.tileX0) / B; copy.tileX0 + k * B < t.x1; ++k) {
+        const int x0 = std::max(t.x0, copy.tileX0 + k * B), x1 = std::min(t.x1, copy.tileX0 + (k + 1) * B);
+        uint32_t all = 0xff000000u, any = 0;
+        for (int y = t.y0; y < t.y1; ++y) {
+            const uint32_t* row = first + static_cast<std::size_t>(y - t.y0) * bw + (x0 - t.x0);
+            for (int x = 0; x < x1 - x0; ++x) {
+                all &= row[x];
+                any |= row[x];
+            }
         }
+        copy.block(k, j) = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque
+                           : any                              ? Resampled::kMade
+                                                              : Resampled::kEmpty;
     }
-    state = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : any ? Resampled::kMade : Resampled::kEmpty;
+    state = Resampled::kMade;
 }
 
 void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy,
@@ -454,6 +471,43 @@ void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_
                              r.x0, r.y0, 0, 0, r.x0 - ox, r.y0 - oy, r.x1 - r.x0, r.y1 - r.y0);
     pixman_image_set_transform(image, nullptr);
     pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+bool Renderer::Painter::nearestOver(const Bits& src, const pixman_transform_t& t, const IRect& r, uint8_t opacity) {
+    if (!destBits.data || destBits.format != PIXMAN_a8r8g8b8 ||
+        (src.format != PIXMAN_a8r8g8b8 && src.format != PIXMAN_x8r8g8b8))
+        return false;
+    auto unit = [](pixman_fixed_t v) { return v == 0 || v == pixman_fixed_1 || v == -pixman_fixed_1; };
+    const pixman_fixed_t(&m)[3][3] = t.matrix;
+    if (!unit(m[0][0]) || !unit(m[0][1]) || !unit(m[1][0]) || !unit(m[1][1]) || m[2][0] != 0 || m[2][1] != 0 ||
+        m[2][2] != pixman_fixed_1)
+        return false;
+    const IRect c = intersect(r, {0, 0, destBits.width, destBits.height});
+    if (c.empty()) return true;
+    // pixman carries the pixel centre through the transform and takes the texel just below it:
+    // with whole steps both are exact, so a row's texels step by one along a row or column.
+    auto texelAt = [&](int64_t along, int64_t across, pixman_fixed_t offset, int x, int y) {
+        const int64_t v = along * (x * int64_t{pixman_fixed_1} + pixman_fixed_1 / 2) / pixman_fixed_1 +
+                          across * (y * int64_t{pixman_fixed_1} + pixman_fixed_1 / 2) / pixman_fixed_1 + offset;
+        return (v - 1) >> 16;
+    };
+    const int dx = m[0][0] / pixman_fixed_1, dy = m[1][0] / pixman_fixed_1;
+    const int n = c.x1 - c.x0;
+    thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<std::size_t>(n));
+    const uint32_t* pixels = src.data;
+    const int stride = src.stride / 4;
+    const uint32_t fill = src.format == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u;
+    for (int y = c.y0; y < c.y1; ++y) {
+        int64_t u = texelAt(m[0][0], m[0][1], m[0][2], c.x0, y), v = texelAt(m[1][0], m[1][1], m[1][2], c.x0, y);
+        for (int i = 0; i < n; ++i, u += dx, v += dy)
+            row[static_cast<std::size_t>(i)] = u < 0 || v < 0 || u >= src.width || v >= src.height
+                                                   ? 0u
+                                                   : pixels[v * stride + u] | fill;
+        overRow(row.data(), destBits.data + static_cast<std::ptrdiff_t>(y) * (destBits.stride / 4) + c.x0, n, opacity,
+                false);
+    }
+    return true;
 }
 
 void Renderer::Painter::over(const Bits& src, int ox, int oy, const IRect& r, uint8_t opacity) {
@@ -498,22 +552,29 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
             over(op.src, op.ox, op.oy, r, op.opacity);
             break;
         }
-        // A resampled copy tile by tile: wholly transparent tiles change nothing and wholly opaque
-        // ones (a background) are a plain copy of pixels.
+        // A resampled copy in runs of like blocks: wholly transparent ones change nothing and
+        // wholly opaque ones (a background) are a plain copy of pixels.
         Resampled& copy = *op.copy;
         int i0, i1, j0, j1;
         copy.tilesOver(r, i0, i1, j0, j1);
         Bits opaque = op.src;
         opaque.format = PIXMAN_x8r8g8b8;
-        for (int j = j0; j < j1; ++j)
-            for (int i = i0; i < i1; ++i) {
-                makeTile(copy, i, j);
-                const uint8_t state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
-                if (state == Resampled::kEmpty) continue;
-                const IRect t = intersect(copy.tile(i, j), r);
-                if (t.empty()) continue;
-                over(state == Resampled::kOpaque ? opaque : op.src, op.ox, op.oy, t, op.opacity);
+        constexpr int B = Resampled::kBlockCols;
+        const int k0 = (r.x0 - copy.tileX0) / B, k1 = (r.x1 - 1 - copy.tileX0) / B + 1;
+        for (int j = j0; j < j1; ++j) {
+            for (int i = i0; i < i1; ++i) makeTile(copy, i, j);
+            const IRect rows = intersect(copy.tile(i0, j), r);
+            for (int k = k0; k < k1;) {
+                const uint8_t state = copy.block(k, j);
+                int end = k + 1;
+                while (end < k1 && copy.block(end, j) == state) ++end;
+                const IRect run{std::max(r.x0, copy.tileX0 + k * B), rows.y0, std::min(r.x1, copy.tileX0 + end * B),
+                                rows.y1};
+                k = end;
+                if (state == Resampled::kEmpty || run.empty()) continue;
+                over(state == Resampled::kOpaque ? opaque : op.src, op.ox, op.oy, run, op.opacity);
             }
+        }
         break;
     }
     case Op::Kind::transformed: {
@@ -521,6 +582,7 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
             transformedOver(op.src, op.toTexture, destBits, 0, 0, r, op.opacity);
             break;
         }
+        if (ownComposite && nearestOver(op.src, op.toTexture, r, op.opacity)) break;
         pixman_image_t* src = image(op.src);
         pixman_image_set_transform(src, &op.toTexture);
         pixman_image_set_filter(src, op.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -533,6 +595,13 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
         compositeAffineBilinear(op.affine, destBits.data, destBits.stride / 4, 0, 0, op.box, r, op.opacity);
         break;
     case Op::Kind::fill:
+        if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8) {
+            const IRect c = intersect(r, {0, 0, destBits.width, destBits.height});
+            for (int y = c.y0; y < c.y1; ++y)
+                fillRow(op.color, destBits.data + static_cast<std::ptrdiff_t>(y) * (destBits.stride / 4) + c.x0,
+                        c.x1 - c.x0, op.over);
+            break;
+        }
         pixman_image_composite32(op.over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, solidOf(op.color), nullptr, dest, 0, 0, 0,
                                  0, r.x0, r.y0, w, h);
         break;
@@ -621,6 +690,7 @@ void Renderer::render(Node* root, int width, int height) {
     if (root) drawTree(root, framebufferImage_, fbWidth_, fbHeight_, false);
     recording_ = false;
     changed_ = options_.damage && lastValid_ ? damage() : std::vector<IRect>{whole};
+    chooseBackdrop();
     replay(changed_);
     // The pictures may go now; what they drew stays known until the next frame.
     for (Op& op : ops_) op.hold.reset();
@@ -695,18 +765,83 @@ std::vector<PixelRect> Renderer::damage() const {
     return joinBoxes(std::move(kept));
 }
 
+namespace {
+
+pixman_region32_t regionOf(const std::vector<PixelRect>& rects) {
+    std::vector<pixman_box32_t> boxes;
+    for (const PixelRect& r : rects)
+        if (!r.empty()) boxes.push_back({r.x0, r.y0, r.x1, r.y1});
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
+    return region;
+}
+
+std::vector<PixelRect> rectsOf(pixman_region32_t* region) {
+    int n = 0;
+    const pixman_box32_t* b = pixman_region32_rectangles(region, &n);
+    std::vector<PixelRect> out;
+    for (int k = 0; k < n; ++k) out.push_back({b[k].x1, b[k].y1, b[k].x2, b[k].y2});
+    return out;
+}
+
+}  // namespace
+
+void Renderer::chooseBackdrop() {
+    // The operations that lead this frame as they led the last one: a still room's own.
+    std::size_t lead = 0;
+    if (options_.backdrop && lastValid_)
+        while (lead < ops_.size() && lead < lastOps_.size() && ops_[lead].sameDrawing(lastOps_[lead])) ++lead;
+    // Those that have stayed two frames; one still picture alone (a background) is as quick to
+    // draw as to copy.
+    std::size_t keep = std::min(lead, lastLead_);
+    if (keep < 2) keep = 0;
+    lastLead_ = lead;
+    if (keep != backdropOps_) {
+        backdropOps_ = keep;
+        backdropValid_.clear();
+    }
+    if (!backdropOps_) {
+        backdrop_.clear();
+        backdrop_.shrink_to_fit();
+    } else if (backdrop_.size() != framebuffer_.size()) {
+        backdrop_.assign(framebuffer_.size(), kOpaqueBlack);
+        backdropValid_.clear();
+    }
+}
+
 void Renderer::replay(const std::vector<IRect>& areas) {
     if (areas.empty()) return;
     const Bits fb = bitsOf(framebufferImage_);
-    auto clearBlack = [&](const IRect& r) {
+    const std::size_t first = backdropOps_, count = ops_.size();
+    Bits under = fb;
+    under.data = backdrop_.data();
+    // What the backdrop lacks of this frame's areas, drawn into it first.
+    std::vector<IRect> fill;
+    if (first) {
+        pixman_region32_t wanted = regionOf(areas), valid = regionOf(backdropValid_);
+        pixman_region32_subtract(&wanted, &wanted, &valid);
+        fill = rectsOf(&wanted);
+        pixman_region32_union(&valid, &valid, &wanted);
+        backdropValid_ = rectsOf(&valid);
+        pixman_region32_fini(&wanted);
+        pixman_region32_fini(&valid);
+    }
+    auto clearBlack = [&](uint32_t* pixels, const IRect& r) {
         for (int y = r.y0; y < r.y1; ++y)
-            std::fill_n(framebuffer_.data() + static_cast<std::size_t>(y) * fbWidth_ + r.x0, r.x1 - r.x0, kOpaqueBlack);
+            std::fill_n(pixels + static_cast<std::size_t>(y) * fbWidth_ + r.x0, r.x1 - r.x0, kOpaqueBlack);
     };
-    auto paintArea = [&](Painter& painter, const IRect& area) {
+    auto copyBackdrop = [&](const IRect& r) {
+        for (int y = r.y0; y < r.y1; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * fbWidth_ + r.x0;
+            std::copy_n(backdrop_.data() + at, r.x1 - r.x0, framebuffer_.data() + at);
+        }
+    };
+    // Draws operations [from, to) over area, what none of them covers from base.
+    auto paintArea = [&](Painter& painter, const IRect& area, std::size_t from, std::size_t to, auto&& base) {
         if (!options_.occlude) {
-            clearBlack(area);
-            for (const Op& op : ops_)
-                if (overlaps(op.box, area)) painter.paint(op, area);
+            base(area);
+            for (std::size_t i = from; i < to; ++i)
+                if (overlaps(ops_[i].box, area)) painter.paint(ops_[i], area);
             return;
         }
         // From the top down: what opaque operations above cover is left out of those below.
@@ -717,12 +852,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
         std::vector<Shown> shown;
         pixman_region32_t covered, part;
         pixman_region32_init(&covered);
-        auto rectsOf = [](pixman_region32_t* region, std::vector<IRect>& out) {
-            int n = 0;
-            const pixman_box32_t* b = pixman_region32_rectangles(region, &n);
-            for (int k = 0; k < n; ++k) out.push_back({b[k].x1, b[k].y1, b[k].x2, b[k].y2});
-        };
-        for (std::size_t i = ops_.size(); i-- > 0;) {
+        for (std::size_t i = to; i-- > from;) {
             const Op& op = ops_[i];
             const IRect r = intersect(op.box, area);
             if (r.empty()) continue;
@@ -730,8 +860,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
                                       static_cast<unsigned>(r.y1 - r.y0));
             pixman_region32_subtract(&part, &part, &covered);
             if (pixman_region32_not_empty(&part)) {
-                shown.push_back({&op, {}});
-                rectsOf(&part, shown.back().rects);
+                shown.push_back({&op, rectsOf(&part)});
                 auto cover = [&](const IRect& c) {
                     if (!c.empty())
                         pixman_region32_union_rect(&covered, &covered, c.x0, c.y0, static_cast<unsigned>(c.x1 - c.x0),
@@ -748,45 +877,56 @@ void Renderer::replay(const std::vector<IRect>& areas) {
         pixman_region32_init_rect(&part, area.x0, area.y0, static_cast<unsigned>(area.x1 - area.x0),
                                   static_cast<unsigned>(area.y1 - area.y0));
         pixman_region32_subtract(&part, &part, &covered);
-        std::vector<IRect> black;
-        rectsOf(&part, black);
+        for (const IRect& b : rectsOf(&part)) base(b);
         pixman_region32_fini(&part);
         pixman_region32_fini(&covered);
-        for (const IRect& b : black) clearBlack(b);
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
             for (const IRect& r : it->rects) painter.paint(*it->op, r);
+    };
+    // One band of rows (all of them on one thread): the backdrop's missing parts, then the areas.
+    auto paintSlab = [&](Painter& painter, Painter& backdropPainter, const IRect& slab) {
+        for (const IRect& f : fill) {
+            const IRect part = intersect(f, slab);
+            if (part.empty()) continue;
+            backdropPainter.targetBits(under);
+            paintArea(backdropPainter, part, 0, first, [&](const IRect& r) { clearBlack(backdrop_.data(), r); });
+        }
+        painter.targetBits(fb);
+        for (const IRect& a : areas) {
+            const IRect part = intersect(a, slab);
+            if (part.empty()) continue;
+            if (first)
+                paintArea(painter, part, first, count, copyBackdrop);
+            else
+                paintArea(painter, part, 0, count, [&](const IRect& r) { clearBlack(framebuffer_.data(), r); });
+        }
     };
     long pixels = 0;
     for (const IRect& a : areas) pixels += a.area();
     const int threads = threadCount();
-    if (threads <= 1 || pixels < kParallelPixels) {
-        Painter& painter = *painters_.front();
-        painter.targetBits(fb);
-        painter.ownScaled = options_.ownScaled;
-        painter.ownComposite = options_.ownComposite;
-        for (const IRect& a : areas) paintArea(painter, a);
+    const int bandThreads = threads <= 1 || pixels < kParallelPixels ? 1 : threads;
+    while (static_cast<int>(painters_.size()) < 2 * bandThreads) painters_.push_back(std::make_unique<Painter>());
+    for (auto& painter : painters_) {
+        painter->ownScaled = options_.ownScaled;
+        painter->ownComposite = options_.ownComposite;
+    }
+    IRect all = areas.front();
+    for (const IRect& a : areas) all = unite(all, a);
+    if (bandThreads == 1) {
+        paintSlab(*painters_[0], *painters_[1], all);
         return;
     }
     if (!workers_ || workers_->size() != threads) workers_ = std::make_unique<WorkerPool>(threads);
-    while (static_cast<int>(painters_.size()) < threads) painters_.push_back(std::make_unique<Painter>());
     // Bands of rows over the damaged extent, more bands than threads so that busy rows share out,
     // each a whole number of copy tiles high.
-    IRect all = areas.front();
-    for (const IRect& a : areas) all = unite(all, a);
     const int top = floorTo(all.y0, kTileRows);
     const int wanted = threads * 3;
     const int rows = std::max(kTileRows, (all.y1 - top + wanted - 1) / wanted / kTileRows * kTileRows);
     const int bands = (all.y1 - top + rows - 1) / rows;
     workers_->run(bands, [&](int band, int worker) {
-        Painter& painter = *painters_[static_cast<std::size_t>(worker)];
-        painter.targetBits(fb);
-        painter.ownScaled = options_.ownScaled;
-        painter.ownComposite = options_.ownComposite;
+        const auto w = static_cast<std::size_t>(worker);
         const IRect slab{all.x0, top + band * rows, all.x1, std::min(all.y1, top + (band + 1) * rows)};
-        for (const IRect& a : areas) {
-            const IRect part = intersect(a, slab);
-            if (!part.empty()) paintArea(painter, part);
-        }
+        paintSlab(*painters_[2 * w], *painters_[2 * w + 1], slab);
     });
 }
 
@@ -919,7 +1059,8 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     // Wholly opaque copies (a background) are drawn as a plain copy of pixels.
     uint32_t all8 = 0xff000000u;
     for (std::size_t i = 0; i < area; ++i) all8 &= entry->pixels[i];
-    std::fill(entry->tiles.begin(), entry->tiles.end(),
+    std::fill(entry->tiles.begin(), entry->tiles.end(), Resampled::kMade);
+    std::fill(entry->blocks.begin(), entry->blocks.end(),
               (all8 & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : Resampled::kMade);
     return entry;
 }

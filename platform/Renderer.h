@@ -46,14 +46,20 @@ struct RenderOptions {
 #else
     bool ownScaled = false;
 #endif
-    // Unscaled pictures (copies, backgrounds, resampled tiles) are drawn by the renderer's own
-    // OVER rows (the same pixels as pixman's): in the browser build pixman has only plain C and
-    // a region set-up a call, which the many small tiles and blocks pay for.
+    // Unscaled pictures (copies, backgrounds, resampled tiles) and upright fills are drawn by the
+    // renderer's own rows (the same pixels as pixman's): in the browser build pixman has only
+    // plain C and a region set-up a call, which the many small tiles and blocks pay for.
 #ifdef __EMSCRIPTEN__
     bool ownComposite = true;
 #else
     bool ownComposite = false;
 #endif
+
+    // Keeps the frame's lowest operations, while they stay the same frame after frame, drawn in a
+    // surface of their own (a room's background and still furniture): a redrawn area starts from
+    // a copy of them and draws only what lies above. A veil or a flash fading over a still room
+    // then costs a copy and the veil.
+    bool backdrop = true;
 
     // The renderer as it was before these choices existed: the whole window drawn node by node
     // on the calling thread. The baseline of the benchmarks.
@@ -65,6 +71,7 @@ struct RenderOptions {
         o.occlude = false;
         o.ownScaled = false;
         o.ownComposite = false;
+        o.backdrop = false;
         return o;
     }
 };
@@ -161,6 +168,9 @@ private:
     std::vector<IRect> damage() const;
     // Redraws the areas of the framebuffer from black with the frame's operations.
     void replay(const std::vector<IRect>& areas);
+    // How many of the frame's first operations the backdrop holds from now on (0: none), from
+    // how many lead the frame the same as the last one.
+    void chooseBackdrop();
     int threadCount() const;
 
     RenderOptions options_;
@@ -183,6 +193,12 @@ private:
     std::vector<Op> ops_, lastOps_;
     bool lastValid_ = false;  // lastOps_ are what the framebuffer shows
     std::vector<std::unique_ptr<Painter>> painters_;
+    // The backdrop: the first backdropOps_ operations drawn over black, window-sized; valid only
+    // over backdropValid_ (areas are drawn into it as frames need them).
+    std::vector<uint32_t> backdrop_;
+    std::size_t backdropOps_ = 0;
+    std::size_t lastLead_ = 0;  // how many operations led the last frame as they led the one before
+    std::vector<IRect> backdropValid_;
     std::unique_ptr<WorkerPool> workers_;
 
     // Resampled copies of pictures that are drawn with the same scale and place frame after

@@ -20,8 +20,9 @@ struct AffineSource {
 
 // Draws s over box, only inside clip: each row starts from the box's edge whatever the clip, so
 // that a pixel comes out the same in any clip. dst holds the surface pixels from (ox, oy) on,
-// dstStride pixels a row.
+// dstStride pixels a row. simd false draws a pixel at a time (the reference for the loop that
+// draws four at a time where their texels lie inside the picture).
 void compositeAffineBilinear(const AffineSource& s, uint32_t* dst, int dstStride, int ox, int oy, const PixelRect& box,
-                             const PixelRect& clip, uint8_t opacity);
+                             const PixelRect& clip, uint8_t opacity, bool simd = true);
 
 }  // namespace eng

@@ -53,6 +53,41 @@ TEST(CompositeTest, OverRowsMatchPixmanPixelForPixel) {
     }
 }
 
+// Solid fills, OVER and in place, as pixman fills a box with a colour.
+TEST(CompositeTest, FillRowsMatchPixmanPixelForPixel) {
+    std::mt19937 random(5);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int n = 1 + pick(37);
+        const uint32_t a = pick(5) == 0 ? 255u : pick(6) == 0 ? 0u : static_cast<uint32_t>(pick(256));
+        auto c = [&] { return static_cast<uint32_t>(pick(static_cast<int>(a) + 1)); };
+        const uint32_t color = a << 24 | c() << 16 | c() << 8 | c();
+        const bool over = pick(4) != 0;
+        std::vector<uint32_t> surface(n);
+        for (uint32_t& p : surface) {
+            const uint32_t da = pick(2) ? 255u : static_cast<uint32_t>(pick(256));
+            auto dc = [&] { return static_cast<uint32_t>(pick(static_cast<int>(da) + 1)); };
+            p = da << 24 | dc() << 16 | dc() << 8 | dc();
+        }
+        std::vector<uint32_t> expected = surface;
+        uint32_t pixel = color;
+        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &pixel, 4);
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_NORMAL);
+        pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, n, 1, expected.data(), n * 4);
+        pixman_image_composite32(over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, n, 1);
+        pixman_image_unref(src);
+        pixman_image_unref(dst);
+        for (bool simd : {true, false}) {
+            std::vector<uint32_t> own = surface;
+            eng::fillRow(color, own.data(), n, over, simd);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(own[i], expected[i]) << (simd ? "SSE2" : "plain") << " pixel " << i << " of " << n
+                                               << std::hex << ", colour " << color << (over ? " OVER" : " SRC");
+        }
+    }
+}
+
 // The canvas's bytes: R, G, B and 255 a pixel, for rows of any length.
 TEST(CompositeTest, RgbaRowsReorderTheBytes) {
     std::mt19937 random(3);

@@ -717,9 +717,10 @@ TEST_F(RenderTest, DamageAndBandsKeepEveryPixelOfTodaysFrames) {
     o.damage = true;
     both.setOptions(o);
     o.ownScaled = !o.ownScaled;
-    Renderer ownScaled;  // the other way of resampling upright pictures
-    ownScaled.setOptions(o);
-    Renderer* drawn[] = {&damaged, &banded, &both, &ownScaled};
+    o.ownComposite = !o.ownComposite;
+    Renderer otherLoops;  // the other way of resampling upright pictures and of drawing copies and fills
+    otherLoops.setOptions(o);
+    Renderer* drawn[] = {&damaged, &banded, &both, &otherLoops};
 
     for (int frame = 0; frame < 48; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
