@@ -2,8 +2,9 @@
 // sampling, bit for bit as pixman draws it: the same 16.16 sample positions, 7-bit weights,
 // texels outside the picture transparent and the same rounding of the opacity and of OVER. It
 // filters each picture row across once and reuses it for every surface row that samples it, so
-// a picture drawn larger than it is costs less than pixman's 2 x 2 samples per pixel; where
-// pixman has no fast path (the browser build) the gain is larger.
+// a picture drawn larger than it is costs less than pixman's 2 x 2 samples per pixel, and leaves
+// out the clear texels at either end of each row; where pixman has no fast path (the browser
+// build) the gain is larger.
 #pragma once
 
 #include <cstdint>

@@ -353,6 +353,8 @@ struct Renderer::Painter {
     bool ownScaled = false;
     // Unscaled pictures by overRow, fills by fillRow.
     bool ownComposite = false;
+    // Turned pictures four pixels at a time.
+    bool turnedFour = true;
 
 private:
     // A picture placed with its origin at (ox, oy) OVER the surface inside r: by overRow where it
@@ -433,7 +435,8 @@ void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
     uint32_t* first = copy.pixels.get() + static_cast<std::size_t>(t.y0 - copy.box.y0) * bw + (t.x0 - copy.box.x0);
     for (int y = t.y0; y < t.y1; ++y) std::fill_n(first + static_cast<std::size_t>(y - t.y0) * bw, t.x1 - t.x0, 0u);
     if (copy.ownTurned) {
-        compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255);
+        compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255,
+                                turnedFour);
     } else {
         // OVER on the cleared tile is SRC.
         transformedOver(copy.source, copy.toTexture, copy.bits(), copy.box.x0, copy.box.y0, t, 255);
@@ -592,7 +595,8 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
         break;
     }
     case Op::Kind::turned:
-        compositeAffineBilinear(op.affine, destBits.data, destBits.stride / 4, 0, 0, op.box, r, op.opacity);
+        compositeAffineBilinear(op.affine, destBits.data, destBits.stride / 4, 0, 0, op.box, r, op.opacity,
+                                turnedFour);
         break;
     case Op::Kind::fill:
         if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8) {
@@ -909,6 +913,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     for (auto& painter : painters_) {
         painter->ownScaled = options_.ownScaled;
         painter->ownComposite = options_.ownComposite;
+        painter->turnedFour = options_.turnedFour;
     }
     IRect all = areas.front();
     for (const IRect& a : areas) all = unite(all, a);
@@ -939,6 +944,7 @@ void Renderer::emit(Op&& op) {
     painter.target(surface_);
     painter.ownScaled = options_.ownScaled;
     painter.ownComposite = options_.ownComposite;
+    painter.turnedFour = options_.turnedFour;
     painter.paint(op, op.box);
 }
 
@@ -1046,7 +1052,7 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
     std::fill_n(entry->pixels.get(), area, 0u);
     if (entry->ownTurned) {
-        compositeAffineBilinear(source, entry->pixels.get(), bw, box.x0, box.y0, box, box, 255);
+        compositeAffineBilinear(source, entry->pixels.get(), bw, box.x0, box.y0, box, box, 255, options_.turnedFour);
     } else {
         pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh, entry->pixels.get(), bw * 4);
         pixman_image_set_transform(src, &toTexture);

@@ -38,14 +38,10 @@ struct RenderOptions {
     // Leaves out what opaque pictures and fills cover: each pixel is drawn from the topmost
     // opaque operation over it up, and the black below everything only where nothing opaque is.
     bool occlude = true;
-    // Upright scaled pictures are resampled by the renderer's own bilinear loop, which filters
-    // each picture row once (the same pixels as pixman's). Natively it runs as fast as pixman's
-    // SSE2 path, so it is for the browser build, where pixman has only its plain C loop.
-#ifdef __EMSCRIPTEN__
+    // Upright scaled pictures are resampled by the renderer's own bilinear loop (the same pixels
+    // as pixman's): it filters each picture row once and leaves out the clear texels at the rows'
+    // ends, faster than pixman's SSE2 path natively and than its plain C loop in the browser build.
     bool ownScaled = true;
-#else
-    bool ownScaled = false;
-#endif
     // Unscaled pictures (copies, backgrounds, resampled tiles) and upright fills are drawn by the
     // renderer's own rows (the same pixels as pixman's): in the browser build pixman has only
     // plain C and a region set-up a call, which the many small tiles and blocks pay for.
@@ -54,6 +50,10 @@ struct RenderOptions {
 #else
     bool ownComposite = false;
 #endif
+
+    // Turned pictures are drawn four pixels at a time where their texels lie inside the picture
+    // (the same pixels as one at a time).
+    bool turnedFour = true;
 
     // Keeps the frame's lowest operations, while they stay the same frame after frame, drawn in a
     // surface of their own (a room's background and still furniture): a redrawn area starts from
@@ -72,6 +72,7 @@ struct RenderOptions {
         o.ownScaled = false;
         o.ownComposite = false;
         o.backdrop = false;
+        o.turnedFour = false;
         return o;
     }
 };

@@ -1,6 +1,7 @@
-// A turned picture drawn OVER a8r8g8b8 pixels with bilinear sampling, sampled as pixman samples
-// (at pixel centres, texels outside the picture transparent). pixman has no fast path for turned
-// bilinear pictures; this one is faster and gives the same pixels wherever it draws.
+// A turned picture drawn OVER a8r8g8b8 pixels with bilinear sampling where pixman samples (at
+// pixel centres, texels outside the picture transparent), with 8-bit weights where pixman's have
+// 7, so a channel may differ from pixman's by a few steps. pixman has no fast path for turned
+// bilinear pictures; this one is several times faster, and comes out the same in any clip.
 #pragma once
 
 #include <cstdint>
