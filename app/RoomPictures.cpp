@@ -523,6 +523,13 @@ void prefetchRoomPictures(int toolIndex) {
     eng::TextureCache::getInstance()->prefetch(roomPictures(toolIndex));
 }
 
+void prefetchLoadingSwitch(int toolIndex) {
+    std::vector<std::string> names{"loading.png"};
+    const std::vector<std::string> room = roomPictures(toolIndex);
+    names.insert(names.end(), room.begin(), room.end());
+    eng::TextureCache::getInstance()->prefetch(names);
+}
+
 std::vector<std::string> startPictures() { return listAt(kStart); }
 
 void prefetchStartPictures() { eng::TextureCache::getInstance()->prefetch(startPictures()); }

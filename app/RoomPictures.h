@@ -9,6 +9,8 @@
 std::vector<std::string> roomPictures(int toolIndex);
 // Has the room's pictures decoded ahead (TextureCache::prefetch).
 void prefetchRoomPictures(int toolIndex);
+// For a loading switch about to begin: the loading picture, then the room's pictures.
+void prefetchLoadingSwitch(int toolIndex);
 // The same for the start: the logo's and the title's pictures.
 std::vector<std::string> startPictures();
 void prefetchStartPictures();

@@ -147,6 +147,10 @@ void StartScene::onTouchEnded(eng::Touch* touch, eng::Event*) {
     if (GameOther::getIsClickNode(play, touch->getLocation()) && !pressed_) {
         GameSoundManager::getInstance()->playEffect("buttonup.mp3");
         pressed_ = true;
+        // The button turns and the car drives off for a second before the loading switch: time
+        // to decode the loading picture (else decoded in the switch's first frame) and the food
+        // choice's pictures.
+        prefetchLoadingSwitch(kRoomFoodChoice);
         const float big = GameOther::getWindowBigScale();
         play->runAction(eng::Sequence::create(
             eng::RotateBy::create(0.5f, 360.f), eng::CallFunc::create([this, big]() {

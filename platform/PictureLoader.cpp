@@ -48,6 +48,7 @@ bool PictureLoader::decode(const std::string& path, Picture& out) {
     out.pixels.resize(n);
     const uint8_t* rgba = image.getData();
     for (std::size_t i = 0; i < n; ++i) out.pixels[i] = premultiply(rgba + i * 4);
+    out.survey = Texture::survey(out.pixels.data(), out.width, out.height);
     return true;
 }
 
@@ -118,9 +119,20 @@ bool PictureLoader::take(const std::string& path, Picture& out) {
 
 void PictureLoader::work(double milliseconds) {
     if (!threads_.empty()) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(milliseconds);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now = Clock::now();
+    const Clock::time_point end =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(milliseconds));
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!queue_.empty() && std::chrono::steady_clock::now() < end) decodeNext(lock);
+    // Another file is begun only while the slice has room for one as long as the last: a large
+    // picture begun near the end would run the frame well over its slice.
+    Clock::duration last{0};
+    while (!queue_.empty() && now + last < end) {
+        decodeNext(lock);
+        const Clock::time_point after = Clock::now();
+        last = after - now;
+        now = after;
+    }
 }
 
 void PictureLoader::clear() {

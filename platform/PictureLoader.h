@@ -14,14 +14,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Texture.h"
+
 namespace eng {
 
 class PictureLoader {
 public:
-    // A decoded picture: premultiplied a8r8g8b8, rows top down.
+    // A decoded picture: premultiplied a8r8g8b8, rows top down, and what drawing asks of them.
     struct Picture {
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
+        Texture::Survey survey;
     };
 
     // threads: decoding threads besides the game's; 0 decodes in slices on the game's thread.
@@ -40,7 +43,8 @@ public:
     // decodes it at once when none has started it. False when it was not asked for or could not
     // be decoded: the caller reads it as usual, which says why in the log.
     bool take(const std::string& path, Picture& out);
-    // With no threads: decodes waiting files on the calling thread for about this long.
+    // With no threads: decodes waiting files on the calling thread for about this long (at least
+    // one; another only while the time left would hold one as long as the last).
     void work(double milliseconds);
     // Forgets every picture not taken (waiting for those being decoded).
     void clear();

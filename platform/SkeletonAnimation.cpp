@@ -8,7 +8,6 @@
 
 #include "platform/AssetFile.h"
 #include "platform/AssetNumber.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -127,8 +126,10 @@ bool SkeletonAnimation::loadData(const std::string& skeletonText, const std::str
     }
     std::string dir;
     if (auto slash = atlasFile.rfind('/'); slash != std::string::npos) dir = atlasFile.substr(0, slash + 1);
-    RefPtr<Image> picture(Image::createFromFile(assetPath(dir + pictureName)));
-    if (!picture || picture->empty()) {
+    // The sheet comes through the texture cache: decoded ahead with the room's pictures, and
+    // decoded once for every visit and for the title and the food choice, which share it.
+    RefPtr<Texture> picture(TextureCache::getInstance()->addImage(dir + pictureName));
+    if (!picture || picture->getPixelsWide() == 0) {
         logError("skeleton", "atlas \"" + atlasFile + "\" names picture \"" + pictureName +
                                    "\", which cannot be read");
         return false;
@@ -167,14 +168,15 @@ bool SkeletonAnimation::loadData(const std::string& skeletonText, const std::str
                 auto r = regions.find(regionName);
                 if (r == regions.end()) throw std::runtime_error("bone \"" + bone.name + "\": no region \"" + regionName + "\"");
                 const Region& rg = r->second;
-                if (static_cast<long long>(rg.x) + rg.w > picture->getWidth() ||
-                    static_cast<long long>(rg.y) + rg.h > picture->getHeight())
+                const int sheetWide = picture->getPixelsWide();
+                if (static_cast<long long>(rg.x) + rg.w > sheetWide ||
+                    static_cast<long long>(rg.y) + rg.h > picture->getPixelsHigh())
                     throw std::runtime_error("region \"" + regionName + "\" lies outside the picture");
-                std::vector<uint8_t> pixels(static_cast<std::size_t>(rg.w) * rg.h * 4);
+                std::vector<uint32_t> pixels(static_cast<std::size_t>(rg.w) * rg.h);
                 for (int row = 0; row < rg.h; ++row)
-                    std::copy_n(picture->getData() + (static_cast<std::size_t>(rg.y + row) * picture->getWidth() + rg.x) * 4,
-                                static_cast<std::size_t>(rg.w) * 4, pixels.data() + static_cast<std::size_t>(row) * rg.w * 4);
-                RefPtr<Texture> texture(Texture::createWithData(pixels.data(), rg.w, rg.h));
+                    std::copy_n(picture->data() + static_cast<std::size_t>(rg.y + row) * sheetWide + rg.x,
+                                static_cast<std::size_t>(rg.w), pixels.data() + static_cast<std::size_t>(row) * rg.w);
+                RefPtr<Texture> texture(Texture::createPremultiplied(std::move(pixels), rg.w, rg.h));
                 Sprite* sprite = Sprite::createWithTexture(texture.get());
                 sprite->setScale(scale);
                 sprite->setName(regionName);

@@ -16,13 +16,71 @@ namespace {
 // Largest side we accept; beyond it a picture is a corrupt or absurd request.
 constexpr int kMaxSide = 16384;
 
+bool fitsSide(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
+
 // Versions come from one counter for all textures.
 uint64_t nextVersion() {
     static std::atomic<uint64_t> counter{0};
     return ++counter;
 }
 
+bool allOpaque(const uint32_t* pixels, std::size_t n) {
+    uint32_t all = 0xff000000u;
+    for (std::size_t i = 0; i < n; ++i) all &= pixels[i];
+    return n > 0 && (all & 0xff000000u) == 0xff000000u;
+}
+
+Texture::Box findContentBox(const uint32_t* pixels, int width, int height) {
+    auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * width; };
+    auto blank = [&](int y) {
+        const uint32_t* r = row(y);
+        return std::all_of(r, r + width, [](uint32_t px) { return px == 0; });
+    };
+    int y0 = 0, y1 = height;
+    while (y0 < y1 && blank(y0)) ++y0;
+    if (y0 == y1) return {};
+    while (blank(y1 - 1)) --y1;
+    int x0 = width, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* r = row(y);
+        int a = 0;
+        while (a < x0 && r[a] == 0) ++a;
+        x0 = a;
+        int b = width;
+        while (b > x1 && r[b - 1] == 0) --b;
+        x1 = b;
+    }
+    return {x0, y0, x1, y1};
+}
+
+std::vector<Texture::Block> findBlocks(const uint32_t* pixels, int width, int height) {
+    constexpr int kBlock = Texture::kBlock;
+    const int wide = (width + kBlock - 1) / kBlock, high = (height + kBlock - 1) / kBlock;
+    std::vector<Texture::Block> blocks(static_cast<std::size_t>(wide) * high, Texture::Block::mixed);
+    for (int j = 0; j < high; ++j)
+        for (int i = 0; i < wide; ++i) {
+            uint32_t all = 0xff000000u, any = 0;
+            for (int y = j * kBlock; y < std::min(height, (j + 1) * kBlock); ++y) {
+                const uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
+                for (int x = i * kBlock; x < std::min(width, (i + 1) * kBlock); ++x) {
+                    all &= row[x];
+                    any |= row[x];
+                }
+            }
+            blocks[static_cast<std::size_t>(j) * wide + i] = (all & 0xff000000u) == 0xff000000u ? Texture::Block::opaque
+                                                             : any == 0                        ? Texture::Block::clear
+                                                                                               : Texture::Block::mixed;
+        }
+    return blocks;
+}
+
 }  // namespace
+
+Texture::Survey Texture::survey(const uint32_t* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) return {};
+    return {allOpaque(pixels, static_cast<std::size_t>(width) * height), findContentBox(pixels, width, height),
+            findBlocks(pixels, width, height)};
+}
 
 struct Texture::TintEntry {
     Color3B color;
@@ -58,7 +116,7 @@ bool Texture::initWithData(const uint8_t* rgba, int width, int height) {
     releaseImages();
     tints_.clear();
     version_ = nextVersion();
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    if (!fitsSide(width, height)) {
         if (width != 0 || height != 0) logError("texture", "refusing a texture of bad size");
         width_ = height_ = 0;
         pixels_.clear();
@@ -85,27 +143,41 @@ bool Texture::makeImages() {
     return image_ != nullptr;
 }
 
-Texture* Texture::createPremultiplied(std::vector<uint32_t> pixels, int width, int height) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        pixels.size() != static_cast<std::size_t>(width) * height)
-        return createWithData(nullptr, 0, 0);
+Texture* Texture::adopt(std::vector<uint32_t> pixels, int width, int height) {
     Texture* texture = new Texture();
     texture->version_ = nextVersion();
     texture->width_ = width;
     texture->height_ = height;
     texture->pixels_ = std::move(pixels);
-    texture->scanOpaque();
     texture->makeImages();
     texture->autorelease();
     return texture;
 }
 
-void Texture::scanOpaque() {
-    uint32_t all = 0xff000000u;
-    for (uint32_t px : pixels_)
-        all &= px;
-    opaque_ = !pixels_.empty() && (all & 0xff000000u) == 0xff000000u;
+Texture* Texture::createPremultiplied(std::vector<uint32_t> pixels, int width, int height) {
+    if (!fitsSide(width, height) || pixels.size() != static_cast<std::size_t>(width) * height)
+        return createWithData(nullptr, 0, 0);
+    Texture* texture = adopt(std::move(pixels), width, height);
+    texture->scanOpaque();
+    return texture;
 }
+
+Texture* Texture::createPremultiplied(std::vector<uint32_t> pixels, int width, int height, Survey survey) {
+    const std::size_t blocks = static_cast<std::size_t>((width + kBlock - 1) / kBlock) * ((height + kBlock - 1) / kBlock);
+    if (!fitsSide(width, height) || pixels.size() != static_cast<std::size_t>(width) * height ||
+        survey.blocks.size() != blocks)
+        return createPremultiplied(std::move(pixels), width, height);
+    // The survey stands for this version of the pixels, as if each part had been found on demand.
+    Texture* texture = adopt(std::move(pixels), width, height);
+    texture->opaque_ = survey.opaque;
+    texture->content_ = survey.content;
+    texture->contentVersion_ = texture->version_;
+    texture->blocks_ = std::move(survey.blocks);
+    texture->blocksVersion_ = texture->version_;
+    return texture;
+}
+
+void Texture::scanOpaque() { opaque_ = allOpaque(pixels_.data(), pixels_.size()); }
 
 void Texture::updateRows(const uint8_t* rgba, int firstRow, int lastRow) {
     if (!rgba || pixels_.empty()) return;
@@ -142,48 +214,14 @@ void Texture::markChanged() {
 const Texture::Box& Texture::contentBox() const {
     if (contentVersion_ == version_) return content_;
     contentVersion_ = version_;
-    content_ = {};
-    auto row = [&](int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; };
-    auto blank = [&](int y) {
-        const uint32_t* r = row(y);
-        return std::all_of(r, r + width_, [](uint32_t px) { return px == 0; });
-    };
-    int y0 = 0, y1 = height_;
-    while (y0 < y1 && blank(y0)) ++y0;
-    if (y0 == y1) return content_;
-    while (blank(y1 - 1)) --y1;
-    int x0 = width_, x1 = 0;
-    for (int y = y0; y < y1; ++y) {
-        const uint32_t* r = row(y);
-        int a = 0;
-        while (a < x0 && r[a] == 0) ++a;
-        x0 = a;
-        int b = width_;
-        while (b > x1 && r[b - 1] == 0) --b;
-        x1 = b;
-    }
-    content_ = {x0, y0, x1, y1};
+    content_ = findContentBox(pixels_.data(), width_, height_);
     return content_;
 }
 
 const std::vector<Texture::Block>& Texture::blocks() const {
     if (blocksVersion_ == version_) return blocks_;
     blocksVersion_ = version_;
-    const int wide = blocksWide(), high = (height_ + kBlock - 1) / kBlock;
-    blocks_.assign(static_cast<std::size_t>(wide) * high, Block::mixed);
-    for (int j = 0; j < high; ++j)
-        for (int i = 0; i < wide; ++i) {
-            uint32_t all = 0xff000000u, any = 0;
-            for (int y = j * kBlock; y < std::min(height_, (j + 1) * kBlock); ++y) {
-                const uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-                for (int x = i * kBlock; x < std::min(width_, (i + 1) * kBlock); ++x) {
-                    all &= row[x];
-                    any |= row[x];
-                }
-            }
-            blocks_[static_cast<std::size_t>(j) * wide + i] =
-                (all & 0xff000000u) == 0xff000000u ? Block::opaque : any == 0 ? Block::clear : Block::mixed;
-        }
+    blocks_ = findBlocks(pixels_.data(), width_, height_);
     return blocks_;
 }
 

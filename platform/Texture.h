@@ -24,6 +24,9 @@ public:
     bool initWithData(const uint8_t* rgba, int width, int height);
     // Takes premultiplied a8r8g8b8 pixels (rows top down, width x height of them) as they are.
     static Texture* createPremultiplied(std::vector<uint32_t> pixels, int width, int height);
+    struct Survey;
+    // The same with the survey of these pixels, found before (on a decoding thread).
+    static Texture* createPremultiplied(std::vector<uint32_t> pixels, int width, int height, Survey survey);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -62,6 +65,16 @@ public:
     const std::vector<Block>& blocks() const;
     int blocksWide() const { return (width_ + kBlock - 1) / kBlock; }
 
+    // What drawing asks of a picture's pixels besides the pixels: whether all are opaque, the
+    // content box and the blocks. Each takes a pass over the pixels; a picture decoded ahead has
+    // them found on the decoding thread, not on the game's in the frame that first shows it.
+    struct Survey {
+        bool opaque = false;
+        Box content;
+        std::vector<Block> blocks;
+    };
+    static Survey survey(const uint32_t* pixels, int width, int height);
+
     // Tinted copy (RGB multiplied by the colour), cached by colour and pixel version. White gives
     // the texture itself. The copy belongs to this texture; use it for drawing, don't keep it
     // (a copy someone still holds is never overwritten with another colour).
@@ -79,6 +92,8 @@ protected:
     ~Texture() override;
 
 private:
+    // A texture on these pixels (checked by the caller), the opaque flag not found yet.
+    static Texture* adopt(std::vector<uint32_t> pixels, int width, int height);
     void releaseImages();
     void scanOpaque();
     // The pixman images on pixels_ (of width_ x height_).

@@ -57,7 +57,8 @@ Texture* TextureCache::addImage(const std::string& name) {
         if (loader_->take(fullPath(name), picture)) {
             ++decoded_;
             ++decodedAhead_;
-            Texture* texture = Texture::createPremultiplied(std::move(picture.pixels), picture.width, picture.height);
+            Texture* texture = Texture::createPremultiplied(std::move(picture.pixels), picture.width, picture.height,
+                                                            std::move(picture.survey));
             texture->setName(name);
             textures_[name] = {RefPtr<Texture>(texture), ++clock_};
             return texture;

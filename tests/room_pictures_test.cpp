@@ -138,3 +138,38 @@ TEST(RoomPicturesTest, PicturesDecodedAheadAreThoseTheRoomWouldDecode) {
     }
     cache->setDecodeThreads(-1);
 }
+
+// The road's first loading switch, from the title's play button to the food choice: from the tap
+// on, every picture shown (the loading picture, the food choice's, the character's sheet) was
+// decoded ahead, with decoding threads or in slices, and the frames are those of a play that
+// decodes each picture when it is asked for.
+TEST(RoomPicturesTest, FromThePlayButtonOnNothingWaitsToBeDecoded) {
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    std::vector<std::vector<uint8_t>> frames[3];
+    const int threads[] = {-1, 0, 2};  // -1: a play without decoding ahead
+    for (int play = 0; play < 3; ++play) {
+        SCOPED_TRACE("threads " + std::to_string(threads[play]));
+        cache->setDecodingAhead(threads[play] >= 0);
+        cache->setDecodeThreads(std::max(threads[play], 0));
+        test::GameHarness game;
+        game.launch();
+        game.wait(3.3f);
+        ASSERT_EQ(game.currentRoom(), "title");
+        const std::size_t onDemand = cache->decodedCount() - cache->decodedAheadCount();
+        game.tapNode("begin4_start");
+        for (int i = 0; i < 6; ++i) {
+            game.wait(0.25f);
+            frames[play].push_back(game.render());
+        }
+        ASSERT_EQ(game.currentRoom(), "6");
+        const std::size_t decodedNow = cache->decodedCount() - cache->decodedAheadCount() - onDemand;
+        if (threads[play] < 0)
+            EXPECT_GT(decodedNow, 50u);
+        else
+            EXPECT_EQ(decodedNow, 0u);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_TRUE(frames[0] == frames[2]);
+    cache->setDecodingAhead(true);
+    cache->setDecodeThreads(-1);
+}

@@ -2,6 +2,7 @@
 // completion listener, unknown names and bad files; and the title character's assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -180,6 +181,44 @@ TEST_F(SkeletonTest, UnknownAnimationLeavesTheTrackAsItWas) {
     EXPECT_EQ(s->getCurrentAnimation(0), "turn");
     wait(0.5f);
     EXPECT_NEAR(s->findBone("arm")->getRotation(), 55, 1);
+}
+
+// The sheet is decoded once, however many skeletons cut their regions from it, and each region
+// holds the sheet's own pixels (partly transparent ones included) from its place in the sheet.
+TEST_F(SkeletonTest, RegionsAreCutFromOneDecodedSheet) {
+    constexpr int W = 12, H = 8;
+    std::vector<uint8_t> rgba(W * H * 4);
+    for (int i = 0; i < W * H; ++i) {
+        rgba[i * 4] = static_cast<uint8_t>(i * 5);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(255 - i * 3);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(i * 11);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(i % 4 == 0 ? 0 : i % 4 == 1 ? 255 : 40 + i);
+    }
+    ASSERT_TRUE(writePngFile(dir + "/pic.png", W, H, rgba.data()));
+    const std::size_t decoded = TextureCache::getInstance()->decodedCount();
+    SkeletonAnimation* first = load();
+    SkeletonAnimation* second = load();
+    EXPECT_EQ(TextureCache::getInstance()->decodedCount() - decoded, 1u);
+    struct Region {
+        const char* name;
+        int x, y, w, h;
+    };
+    for (const Region& r : {Region{"body", 0, 0, 8, 8}, Region{"arm", 8, 0, 4, 8}}) {
+        SCOPED_TRACE(r.name);
+        std::vector<uint8_t> cut;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            cut.insert(cut.end(), rgba.begin() + (y * W + r.x) * 4, rgba.begin() + (y * W + r.x + r.w) * 4);
+        RefPtr<Texture> expected(Texture::createWithData(cut.data(), r.w, r.h));
+        for (SkeletonAnimation* s : {first, second}) {
+            auto* sprite = dynamic_cast<Sprite*>(s->findBone(r.name)->getChildByName(r.name));
+            ASSERT_NE(sprite, nullptr);
+            const Texture* t = sprite->getTexture();
+            ASSERT_EQ(t->getPixelsWide(), r.w);
+            ASSERT_EQ(t->getPixelsHigh(), r.h);
+            EXPECT_TRUE(std::equal(t->data(), t->data() + r.w * r.h, expected->data()));
+            EXPECT_EQ(t->isOpaque(), expected->isOpaque());
+        }
+    }
 }
 
 TEST_F(SkeletonTest, BadFilesGiveAnEmptySkeletonAndOneLogLine) {

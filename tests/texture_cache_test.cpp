@@ -2,6 +2,7 @@
 // a reserve of pictures no scene holds, cut to its budget at every switch, oldest first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +86,64 @@ TEST_F(TextureCacheTest, TheReserveKeepsToItsBudgetOldestFirst) {
     EXPECT_EQ(cache()->getTextureForKey("a.png"), nullptr);
     EXPECT_EQ(cache()->getTextureForKey("c.png"), held);
     EXPECT_EQ(cache()->unusedBytes(), 0u);
+}
+
+// A picture decoded ahead comes with what drawing asks of it found on the decoding thread: the
+// opaque flag, the content box and the blocks are those found on demand for the same file, and
+// they go with the pixels they were found for.
+TEST_F(TextureCacheTest, APictureDecodedAheadAnswersAsOneDecodedOnDemand) {
+    struct Case {
+        const char* name;
+        int w, h;
+        int x0, y0, x1, y1;  // the pixels given colour
+        uint8_t alpha;
+    } cases[] = {
+        {"clear.png", 40, 40, 0, 0, 0, 0, 255},
+        {"opaque.png", 70, 33, 0, 0, 70, 33, 255},    // blocks cut by both edges
+        {"margins.png", 100, 70, 35, 10, 64, 50, 255},
+        {"faint.png", 100, 70, 35, 10, 64, 50, 90},
+        {"corner.png", 100, 70, 99, 69, 100, 70, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> px(static_cast<std::size_t>(c.w) * c.h * 4, 0);
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x) {
+                uint8_t* p = &px[(static_cast<std::size_t>(y) * c.w + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 3);
+                p[1] = static_cast<uint8_t>(y * 5);
+                p[2] = 77;
+                p[3] = c.alpha;
+            }
+        ASSERT_TRUE(writePngFile((dir_ / c.name).string(), c.w, c.h, px.data()));
+    }
+    for (int threads : {0, 2}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        cache()->setDecodeThreads(threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            cache()->removeAll();
+            RefPtr<Texture> onDemand(cache()->addImage(c.name));
+            cache()->removeAll();
+            const std::size_t ahead = cache()->decodedAheadCount();
+            cache()->prefetch({c.name});
+            cache()->decodeAhead(1000);
+            RefPtr<Texture> decodedAhead(cache()->addImage(c.name));
+            ASSERT_TRUE(onDemand && decodedAhead);
+            EXPECT_EQ(cache()->decodedAheadCount(), ahead + 1);
+            EXPECT_EQ(decodedAhead->isOpaque(), onDemand->isOpaque());
+            const Texture::Box a = decodedAhead->contentBox(), b = onDemand->contentBox();
+            EXPECT_EQ(std::vector<int>({a.x0, a.y0, a.x1, a.y1}), std::vector<int>({b.x0, b.y0, b.x1, b.y1}));
+            EXPECT_TRUE(decodedAhead->blocks() == onDemand->blocks());
+            // Cleared and marked changed, the picture is surveyed anew.
+            std::fill(decodedAhead->data(), decodedAhead->data() + c.w * c.h, 0u);
+            decodedAhead->markChanged();
+            EXPECT_FALSE(decodedAhead->isOpaque());
+            EXPECT_EQ(decodedAhead->contentBox().x1, 0);
+            const std::vector<Texture::Block>& blocks = decodedAhead->blocks();
+            EXPECT_TRUE(std::all_of(blocks.begin(), blocks.end(), [](Texture::Block k) { return k == Texture::Block::clear; }));
+        }
+    }
+    cache()->setDecodeThreads(-1);
 }
 
 }  // namespace
