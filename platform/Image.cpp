@@ -101,11 +101,13 @@ std::vector<uint8_t> Image::encodePng() const {
     image.width = static_cast<png_uint_32>(width_);
     image.height = static_cast<png_uint_32>(height_);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, data_.data(), 0, nullptr)) return out;
+    // Encoded once into room for the largest file the picture can make (asking for the size
+    // first would encode it twice).
+    out.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = out.size();
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, data_.data(), 0, nullptr)) size = 0;
     out.resize(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, data_.data(), 0, nullptr)) out.clear();
-    out.resize(size);
+    out.shrink_to_fit();
     return out;
 }
 
