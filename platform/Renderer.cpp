@@ -210,8 +210,8 @@ struct Renderer::Resampled {
     pixman_transform_t toTexture{};
     AffineSource affine{};
     bool ownTurned = false;  // by the renderer's turned loop, else by pixman
-    // Tiles row by row: made yet or not. Each tile row is kept as blocks of kBlockCols columns:
-    // not made yet, made, made and wholly opaque, made and wholly transparent.
+    // Tiles row by row, and each tile row as blocks of kBlockCols columns: not made yet, made,
+    // made and wholly opaque, made and wholly transparent.
     static constexpr uint8_t kMade = 1, kOpaque = 2, kEmpty = 3;
     static constexpr int kBlockCols = 32;
     int tileX0 = 0, tileY0 = 0, tilesWide = 0, tilesHigh = 0, blocksWide = 0;
@@ -355,6 +355,8 @@ struct Renderer::Painter {
     bool ownComposite = false;
     // Turned pictures four pixels at a time.
     bool turnedFour = true;
+    // Resampled copies in runs of like blocks (else tile by tile).
+    bool copyBlocks = true;
 
 private:
     // A picture placed with its origin at (ox, oy) OVER the surface inside r: by overRow where it
@@ -441,8 +443,10 @@ void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
         // OVER on the cleared tile is SRC.
         transformedOver(copy.source, copy.toTexture, copy.bits(), copy.box.x0, copy.box.y0, t, 255);
     }
-    // Each block of columns: wholly opaque ones are copied plainly, wholly clear ones left out.
+    // Each block of columns: wholly opaque ones are copied plainly, wholly clear ones left out;
+    // the tile as a whole likewise, for drawing it tile by tile.
     constexpr int B = Resampled::kBlockCols;
+    bool allOpaque = true, allClear = true;
     for (int k = (t.x0 - copy.tileX0) / B; copy.tileX0 + k * B < t.x1; ++k) {
         const int x0 = std::max(t.x0, copy.tileX0 + k * B), x1 = std::min(t.x1, copy.tileX0 + (k + 1) * B);
         uint32_t all = 0xff000000u, any = 0;
@@ -453,11 +457,14 @@ void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
                 any |= row[x];
             }
         }
-        copy.block(k, j) = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque
-                           : any                              ? Resampled::kMade
-                                                              : Resampled::kEmpty;
+        const uint8_t block = (all & 0xff000000u) == 0xff000000u ? Resampled::kOpaque
+                              : any                              ? Resampled::kMade
+                                                                 : Resampled::kEmpty;
+        copy.block(k, j) = block;
+        allOpaque = allOpaque && block == Resampled::kOpaque;
+        allClear = allClear && block == Resampled::kEmpty;
     }
-    state = Resampled::kMade;
+    state = allOpaque ? Resampled::kOpaque : allClear ? Resampled::kEmpty : Resampled::kMade;
 }
 
 void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy,
@@ -566,6 +573,15 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
         const int k0 = (r.x0 - copy.tileX0) / B, k1 = (r.x1 - 1 - copy.tileX0) / B + 1;
         for (int j = j0; j < j1; ++j) {
             for (int i = i0; i < i1; ++i) makeTile(copy, i, j);
+            if (!copyBlocks) {
+                for (int i = i0; i < i1; ++i) {
+                    const uint8_t state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
+                    const IRect t = intersect(copy.tile(i, j), r);
+                    if (state == Resampled::kEmpty || t.empty()) continue;
+                    over(state == Resampled::kOpaque ? opaque : op.src, op.ox, op.oy, t, op.opacity);
+                }
+                continue;
+            }
             const IRect rows = intersect(copy.tile(i0, j), r);
             for (int k = k0; k < k1;) {
                 const uint8_t state = copy.block(k, j);
@@ -914,6 +930,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
         painter->ownScaled = options_.ownScaled;
         painter->ownComposite = options_.ownComposite;
         painter->turnedFour = options_.turnedFour;
+        painter->copyBlocks = options_.copyBlocks;
     }
     IRect all = areas.front();
     for (const IRect& a : areas) all = unite(all, a);
@@ -945,6 +962,7 @@ void Renderer::emit(Op&& op) {
     painter.ownScaled = options_.ownScaled;
     painter.ownComposite = options_.ownComposite;
     painter.turnedFour = options_.turnedFour;
+    painter.copyBlocks = options_.copyBlocks;
     painter.paint(op, op.box);
 }
 
@@ -1065,9 +1083,9 @@ Renderer::Resampled* Renderer::resampled(Texture* texture, pixman_image_t* src, 
     // Wholly opaque copies (a background) are drawn as a plain copy of pixels.
     uint32_t all8 = 0xff000000u;
     for (std::size_t i = 0; i < area; ++i) all8 &= entry->pixels[i];
-    std::fill(entry->tiles.begin(), entry->tiles.end(), Resampled::kMade);
-    std::fill(entry->blocks.begin(), entry->blocks.end(),
-              (all8 & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : Resampled::kMade);
+    const uint8_t state = (all8 & 0xff000000u) == 0xff000000u ? Resampled::kOpaque : Resampled::kMade;
+    std::fill(entry->tiles.begin(), entry->tiles.end(), state);
+    std::fill(entry->blocks.begin(), entry->blocks.end(), state);
     return entry;
 }
 

@@ -55,6 +55,10 @@ struct RenderOptions {
     // (the same pixels as one at a time).
     bool turnedFour = true;
 
+    // Resampled copies are drawn in runs of like blocks of 32 columns, clear ones left out and
+    // opaque ones copied plainly (else tile by tile, 512 columns wide).
+    bool copyBlocks = true;
+
     // Keeps the frame's lowest operations, while they stay the same frame after frame, drawn in a
     // surface of their own (a room's background and still furniture): a redrawn area starts from
     // a copy of them and draws only what lies above. A veil or a flash fading over a still room
@@ -73,6 +77,7 @@ struct RenderOptions {
         o.ownComposite = false;
         o.backdrop = false;
         o.turnedFour = false;
+        o.copyBlocks = false;
         return o;
     }
 };
