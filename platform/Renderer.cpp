@@ -349,14 +349,8 @@ struct Renderer::Painter {
     }
 
     void paint(const Op& op, const IRect& area);
-    // Upright scaled pictures by drawUprightBilinear.
-    bool ownScaled = false;
-    // Unscaled pictures by overRow, fills by fillRow.
-    bool ownComposite = false;
-    // Turned pictures four pixels at a time.
-    bool turnedFour = true;
-    // Resampled copies in runs of like blocks (else tile by tile).
-    bool copyBlocks = true;
+    // Which loops draw what (the renderer's options of the frame).
+    RenderOptions options;
 
 private:
     // A picture placed with its origin at (ox, oy) OVER the surface inside r: by overRow where it
@@ -438,7 +432,7 @@ void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
     for (int y = t.y0; y < t.y1; ++y) std::fill_n(first + static_cast<std::size_t>(y - t.y0) * bw, t.x1 - t.x0, 0u);
     if (copy.ownTurned) {
         compositeAffineBilinear(copy.affine, copy.pixels.get(), bw, copy.box.x0, copy.box.y0, copy.box, t, 255,
-                                turnedFour);
+                                options.turnedFour);
     } else {
         // OVER on the cleared tile is SRC.
         transformedOver(copy.source, copy.toTexture, copy.bits(), copy.box.x0, copy.box.y0, t, 255);
@@ -470,7 +464,7 @@ void Renderer::Painter::makeTile(Resampled& copy, int i, int j) {
 void Renderer::Painter::transformedOver(const Bits& src, const pixman_transform_t& t, const Bits& dst, int ox, int oy,
                                         const IRect& r, uint8_t opacity) {
     UprightSource upright;
-    if (ownScaled && src.format == PIXMAN_a8r8g8b8 && dst.format == PIXMAN_a8r8g8b8 &&
+    if (options.ownScaled && src.format == PIXMAN_a8r8g8b8 && dst.format == PIXMAN_a8r8g8b8 &&
         uprightSource(src.data, src.width, src.height, src.stride / 4, t.matrix, upright) &&
         drawUprightBilinear(upright, dst.data, dst.stride / 4, ox, oy, r, opacity))
         return;
@@ -521,7 +515,7 @@ bool Renderer::Painter::nearestOver(const Bits& src, const pixman_transform_t& t
 }
 
 void Renderer::Painter::over(const Bits& src, int ox, int oy, const IRect& r, uint8_t opacity) {
-    if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8 &&
+    if (options.ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8 &&
         (src.format == PIXMAN_a8r8g8b8 || src.format == PIXMAN_x8r8g8b8)) {
         // pixman draws nothing outside the picture or the surface.
         const IRect c = intersect(intersect(r, {ox, oy, ox + src.width, oy + src.height}),
@@ -573,7 +567,7 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
         const int k0 = (r.x0 - copy.tileX0) / B, k1 = (r.x1 - 1 - copy.tileX0) / B + 1;
         for (int j = j0; j < j1; ++j) {
             for (int i = i0; i < i1; ++i) makeTile(copy, i, j);
-            if (!copyBlocks) {
+            if (!options.copyBlocks) {
                 for (int i = i0; i < i1; ++i) {
                     const uint8_t state = copy.tiles[static_cast<std::size_t>(j) * copy.tilesWide + i];
                     const IRect t = intersect(copy.tile(i, j), r);
@@ -601,7 +595,7 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
             transformedOver(op.src, op.toTexture, destBits, 0, 0, r, op.opacity);
             break;
         }
-        if (ownComposite && nearestOver(op.src, op.toTexture, r, op.opacity)) break;
+        if (options.ownComposite && nearestOver(op.src, op.toTexture, r, op.opacity)) break;
         pixman_image_t* src = image(op.src);
         pixman_image_set_transform(src, &op.toTexture);
         pixman_image_set_filter(src, op.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -612,10 +606,10 @@ void Renderer::Painter::paint(const Op& op, const IRect& area) {
     }
     case Op::Kind::turned:
         compositeAffineBilinear(op.affine, destBits.data, destBits.stride / 4, 0, 0, op.box, r, op.opacity,
-                                turnedFour);
+                                options.turnedFour);
         break;
     case Op::Kind::fill:
-        if (ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8) {
+        if (options.ownComposite && destBits.data && destBits.format == PIXMAN_a8r8g8b8) {
             const IRect c = intersect(r, {0, 0, destBits.width, destBits.height});
             for (int y = c.y0; y < c.y1; ++y)
                 fillRow(op.color, destBits.data + static_cast<std::ptrdiff_t>(y) * (destBits.stride / 4) + c.x0,
@@ -820,10 +814,7 @@ void Renderer::chooseBackdrop() {
         backdropOps_ = keep;
         backdropValid_.clear();
     }
-    if (!backdropOps_) {
-        backdrop_.clear();
-        backdrop_.shrink_to_fit();
-    } else if (backdrop_.size() != framebuffer_.size()) {
+    if (backdropOps_ && backdrop_.size() != framebuffer_.size()) {
         backdrop_.assign(framebuffer_.size(), kOpaqueBlack);
         backdropValid_.clear();
     }
@@ -836,11 +827,11 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     Bits under = fb;
     under.data = backdrop_.data();
     // What the backdrop lacks of this frame's areas, drawn into it first.
-    std::vector<IRect> fill;
+    std::vector<IRect> missing;
     if (first) {
         pixman_region32_t wanted = regionOf(areas), valid = regionOf(backdropValid_);
         pixman_region32_subtract(&wanted, &wanted, &valid);
-        fill = rectsOf(&wanted);
+        missing = rectsOf(&wanted);
         pixman_region32_union(&valid, &valid, &wanted);
         backdropValid_ = rectsOf(&valid);
         pixman_region32_fini(&wanted);
@@ -905,8 +896,8 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     };
     // One band of rows (all of them on one thread): the backdrop's missing parts, then the areas.
     auto paintSlab = [&](Painter& painter, Painter& backdropPainter, const IRect& slab) {
-        for (const IRect& f : fill) {
-            const IRect part = intersect(f, slab);
+        for (const IRect& m : missing) {
+            const IRect part = intersect(m, slab);
             if (part.empty()) continue;
             backdropPainter.targetBits(under);
             paintArea(backdropPainter, part, 0, first, [&](const IRect& r) { clearBlack(backdrop_.data(), r); });
@@ -926,12 +917,7 @@ void Renderer::replay(const std::vector<IRect>& areas) {
     const int threads = threadCount();
     const int bandThreads = threads <= 1 || pixels < kParallelPixels ? 1 : threads;
     while (static_cast<int>(painters_.size()) < 2 * bandThreads) painters_.push_back(std::make_unique<Painter>());
-    for (auto& painter : painters_) {
-        painter->ownScaled = options_.ownScaled;
-        painter->ownComposite = options_.ownComposite;
-        painter->turnedFour = options_.turnedFour;
-        painter->copyBlocks = options_.copyBlocks;
-    }
+    for (auto& painter : painters_) painter->options = options_;
     IRect all = areas.front();
     for (const IRect& a : areas) all = unite(all, a);
     if (bandThreads == 1) {
@@ -959,10 +945,7 @@ void Renderer::emit(Op&& op) {
     }
     Painter& painter = *painters_.front();
     painter.target(surface_);
-    painter.ownScaled = options_.ownScaled;
-    painter.ownComposite = options_.ownComposite;
-    painter.turnedFour = options_.turnedFour;
-    painter.copyBlocks = options_.copyBlocks;
+    painter.options = options_;
     painter.paint(op, op.box);
 }
 
